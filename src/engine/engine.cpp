@@ -1,0 +1,118 @@
+#include "engine/engine.h"
+
+#include "engine/assets.h"
+#include "engine/components/ui.h"
+#include "engine/gui.h"
+#include "engine/log.h"
+#include "engine/physics_world.h"
+#include "engine/render_system.h"
+#include "engine/store/progress_store.h"
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_engine) {
+    g_engine = this;
+    world_ = std::make_unique<World>();
+    physics_ = std::make_unique<PhysicsWorld>();
+    audio_ = std::make_unique<RecordingAudio>();
+    render_ = std::make_unique<RenderSystem>();
+    store_ = std::make_unique<ProgressStore>(config_.savePath);
+    world_->addDestroyHook([this](GameObject& g) {
+        tweens_.forget(g);
+        physics_->remove(g);
+    });
+    if (!config_.assetsRoot.empty()) {
+        Assets::setRoot(config_.assetsRoot);
+        if (config_.loadCatalogue) scenes_.loadCatalogue(config_.assetsRoot);
+    }
+}
+
+Engine::~Engine() {
+    store_->flush();
+    scheduler_.clear();
+    tweens_.clear();
+    world_.reset();
+    physics_.reset();
+    g_engine = previous_;
+}
+
+Engine& Engine::current() {
+    if (!g_engine) throw EngineError("no Engine is running");
+    return *g_engine;
+}
+Engine* Engine::currentOrNull() { return g_engine; }
+
+void Engine::setAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
+void Engine::setRenderBackend(RenderBackend* r) { renderBackend_ = r; }
+void Engine::setOutputSize(int w, int h) {
+    outW_ = w > 0 ? w : 1;
+    outH_ = h > 0 ? h : 1;
+}
+
+void Engine::frame(float dt) {
+    if (config_.fixedStep > 0) dt = config_.fixedStep;
+    if (dt > 0.1f) dt = 0.1f;  // a stall (debugger, slow disk) must not make objects jump
+    realTime_ += dt;
+    gameTime_ += static_cast<double>(dt) * time_.timeScale;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime = static_cast<float>(realTime_);
+    time_.time = static_cast<float>(gameTime_);
+    ++time_.frameCount;
+
+    tweens_.beginFrame();
+    Gui::beginFrame();
+    input_.beginFrame();
+    events_.process(input_);
+    world_->runStarts();
+    physics_->step(time_.deltaTime);
+    world_->runUpdates();
+    scheduler_.runInvokes(time_.time);
+    scheduler_.runRoutines(time_.time, time_.frameCount);
+    tweens_.advance(time_.deltaTime);
+    stepFades(dt);
+    world_->runGui();
+    audio_->update();
+    if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get())) rec->advance(dt);
+    world_->processDestroyed();
+    scenes_.processPending();
+    store_->endFrame();
+    if (renderBackend_) render_->draw(*renderBackend_);
+}
+
+void Engine::runFor(float seconds) {
+    const float step = config_.fixedStep > 0 ? config_.fixedStep : 1.0f / 60.0f;
+    const double end = gameTime_ + seconds - 1e-6;
+    while (gameTime_ < end && !quit_) frame(step);
+}
+
+void Engine::runFrames(int n) {
+    const float step = config_.fixedStep > 0 ? config_.fixedStep : 1.0f / 60.0f;
+    for (int i = 0; i < n && !quit_; ++i) frame(step);
+}
+
+void Engine::flushStore() { store_->flush(); }
+
+void Engine::addFade(Image* img) {
+    for (auto& r : fading_)
+        if (r.get() == img) return;
+    fading_.emplace_back(img);
+}
+
+void Engine::stepFades(float realDt) {
+    for (size_t i = 0; i < fading_.size();) {
+        Image* img = fading_[i].get();
+        if (img) img->stepFade(realDt);
+        if (!img || !img->fading()) {
+            fading_[i] = fading_.back();
+            fading_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The engine context: world, time, scheduler, tweens, input, scenes, store, audio, physics and
+// the render pass. One Engine per process (tests make their own); reached as Engine::current().
+//
+// Frame order: input events, start of new components, physics, update, delayed calls, timed
+// routines, tweens (advance, then completions), image fades, immediate-mode GUI, late
+// destruction, pending scene load, store commit, render.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/scheduler.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class ProgressStore;
+class PhysicsWorld;
+class RenderSystem;
+class Image;
+
+struct EngineConfig {
+    std::string assetsRoot;           ///< folder with scenes/, prefabs/, art/, sounds/
+    std::string savePath = ":memory:";
+    float fixedStep = 0;              ///< seconds per frame; 0 = real frame time
+    bool loadCatalogue = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    World& world() { return *world_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenService& tweens() { return tweens_; }
+    Input& input() { return input_; }
+    EventSystem& events() { return events_; }
+    SceneManager& scenes() { return scenes_; }
+    ProgressStore& store() { return *store_; }
+    PhysicsWorld& physics() { return *physics_; }
+    AudioDevice& audio() { return *audio_; }
+    RenderSystem& render() { return *render_; }
+    Time& time() { return time_; }
+    const EngineConfig& config() const { return config_; }
+
+    /// The audio device (default: a RecordingAudio).
+    void setAudio(std::unique_ptr<AudioDevice> a);
+    /// The render target (none: frames are not drawn).
+    void setRenderBackend(RenderBackend* r);
+    RenderBackend* renderBackend() const { return renderBackend_; }
+    /// Output size in pixels, for input and cameras (the window or the headless surface).
+    void setOutputSize(int w, int h);
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+
+    /// Runs one frame of `dt` real seconds (the fixed step when one is set).
+    void frame(float dt);
+    /// Runs frames of the fixed step (1/60 s when none) for `seconds` of game time.
+    void runFor(float seconds);
+    void runFrames(int n);
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    /// Commits the store now (quit, app to background).
+    void flushStore();
+    /// Image cross-fades run in real time; an image registers itself while it fades.
+    void addFade(Image* img);
+
+private:
+    void stepFades(float realDt);
+    std::vector<Ref<Image>> fading_;
+    EngineConfig config_;
+    std::unique_ptr<World> world_;
+    Scheduler scheduler_;
+    TweenService tweens_;
+    Input input_;
+    EventSystem events_;
+    SceneManager scenes_;
+    std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<RenderSystem> render_;
+    RenderBackend* renderBackend_ = nullptr;
+    Time time_;
+    double gameTime_ = 0, realTime_ = 0;
+    int outW_ = 1920, outH_ = 1080;
+    bool quit_ = false;
+    Engine* previous_ = nullptr;
+};
+
+/// Shorthands for game code.
+inline World& world() { return Engine::current().world(); }
+inline TweenService& tweens() { return Engine::current().tweens(); }
+inline ProgressStore& store() { return Engine::current().store(); }
+inline const Time& time() { return Engine::current().time(); }
+inline Input& input() { return Engine::current().input(); }
+inline SceneManager& scenes() { return Engine::current().scenes(); }
+inline AudioDevice& audio() { return Engine::current().audio(); }
+
+}  // namespace engine

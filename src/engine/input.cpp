@@ -1,0 +1,167 @@
+#include "engine/input.h"
+
+#include "engine/camera_math.h"
+#include "engine/components/ui.h"
+#include "engine/engine.h"
+#include "engine/world.h"
+
+namespace engine {
+
+std::vector<PointerEvent> Input::takeQueue() {
+    std::vector<PointerEvent> q;
+    q.swap(queue_);
+    return q;
+}
+
+void Input::beginFrame() {
+    backDown_ = backPending_;
+    backPending_ = false;
+    guiClicks_.clear();
+}
+
+// ---- hit testing -------------------------------------------------------------------------------
+
+bool EventSystem::groupsAllowRaycast(const GameObject& g) {
+    for (const GameObject* x = &g; x; x = x->parent().get()) {
+        for (auto& c : x->components())
+            if (c->role() == Component::Role::Group && c->enabled()) {
+                auto* cg = static_cast<const CanvasGroup*>(c.get());
+                if (!cg->blocksRaycasts) return false;
+                if (cg->ignoreParentGroups) return true;
+            }
+    }
+    return true;
+}
+
+bool EventSystem::groupsInteractable(const GameObject& g) {
+    for (const GameObject* x = &g; x; x = x->parent().get()) {
+        for (auto& c : x->components())
+            if (c->role() == Component::Role::Group && c->enabled()) {
+                auto* cg = static_cast<const CanvasGroup*>(c.get());
+                if (!cg->interactable) return false;
+                if (cg->ignoreParentGroups) return true;
+            }
+    }
+    return true;
+}
+
+Obj EventSystem::raycast(Vec2 screen) const {
+    Engine& e = Engine::current();
+    const Vec2 world = screenToWorld2D(screen, e.outputWidth(), e.outputHeight());
+    Obj hit;
+    e.world().forEach([&](GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        bool target = false;
+        for (auto& c : g.components())
+            if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
+                target = true;
+        if (!target) return;
+        const Vec2 local = g.worldMatrix().inverse().apply(world);
+        const Vec2 half = g.size() * 0.5f;
+        if (local.x < -half.x || local.x > half.x || local.y < -half.y || local.y > half.y) return;
+        if (!groupsAllowRaycast(g)) return;
+        hit = g.self();  // later in draw order is on top
+    });
+    return hit;
+}
+
+Obj EventSystem::handlerFor(Obj hit, EventKind k) const {
+    for (GameObject* g = hit.get(); g; g = g->parent().get())
+        if (g->hasBinding(k)) return g->self();
+    return {};
+}
+
+Obj EventSystem::clickTarget(Obj hit) const {
+    for (GameObject* g = hit.get(); g; g = g->parent().get()) {
+        if (g->hasBinding(EventKind::Click) || g->getComponent<Button>()) return g->self();
+    }
+    return {};
+}
+
+void EventSystem::fire(GameObject& g, EventKind k) {
+    World& w = World::current();
+    // Copy: a handler may change the bindings (clones, loads).
+    const std::vector<EventBinding> bindings = g.bindings();
+    for (const EventBinding& b : bindings) {
+        if (b.kind != k) continue;
+        w.sendMessage(b.target, b.handler, b.arg, b.cls);
+    }
+}
+
+// ---- dispatch ----------------------------------------------------------------------------------
+
+void EventSystem::down(Vec2 p) {
+    pressPos_ = p;
+    dragging_ = false;
+    press_ = raycast(p);
+    drag_ = handlerFor(press_, EventKind::BeginDrag);
+    if (!drag_) drag_ = handlerFor(press_, EventKind::Drag);
+    click_ = clickTarget(press_);
+    if (GameObject* c = click_.get())
+        if (auto* b = c->getComponent<Button>()) b->pressed = true;
+    downObj_ = handlerFor(press_, EventKind::PointerDown);
+    if (GameObject* d = downObj_.get()) fire(*d, EventKind::PointerDown);
+}
+
+void EventSystem::move(Vec2 p) {
+    if (!press_.isNullHandle() || drag_) {
+        if (!dragging_ && drag_ && (p - pressPos_).length() >= dragThreshold) {
+            dragging_ = true;
+            if (GameObject* c = click_.get())
+                if (auto* b = c->getComponent<Button>()) b->pressed = false;
+            click_ = Obj();
+            if (GameObject* d = drag_.get()) fire(*d, EventKind::BeginDrag);
+        }
+        if (dragging_)
+            if (GameObject* d = drag_.get()) fire(*d, EventKind::Drag);
+    }
+}
+
+void EventSystem::up(Vec2 p) {
+    if (GameObject* d = downObj_.get()) {
+        if (d->hasBinding(EventKind::PointerUp)) fire(*d, EventKind::PointerUp);
+    } else if (Obj u = handlerFor(press_, EventKind::PointerUp)) {
+        fire(*u, EventKind::PointerUp);
+    }
+    if (dragging_) {
+        if (GameObject* d = drag_.get()) fire(*d, EventKind::EndDrag);
+    } else if (GameObject* c = click_.get()) {
+        // A click needs the release over the same object.
+        if (clickTarget(raycast(p)) == click_) {
+            if (c->hasBinding(EventKind::Click)) fire(*c, EventKind::Click);
+            if (GameObject* still = click_.get())
+                if (auto* b = still->getComponent<Button>()) {
+                    b->pressed = false;
+                    if (b->interactable && b->enabled() && groupsInteractable(*still)) b->click();
+                }
+        }
+    }
+    if (GameObject* c = click_.get())
+        if (auto* b = c->getComponent<Button>()) b->pressed = false;
+    press_ = drag_ = click_ = downObj_ = Obj();
+    dragging_ = false;
+}
+
+void EventSystem::process(Input& input) {
+    for (const PointerEvent& e : input.takeQueue()) {
+        switch (e.type) {
+            case PointerEvent::Down:
+                input.setPointer(e.screen, true);
+                input.guiDown_ = e.screen;
+                down(e.screen);
+                break;
+            case PointerEvent::Move:
+                input.setPointer(e.screen, input.held_);
+                move(e.screen);
+                break;
+            case PointerEvent::Up:
+                input.setPointer(e.screen, false);
+                if (input.guiDown_) input.guiClicks_.push_back({*input.guiDown_, e.screen});
+                input.guiDown_.reset();
+                up(e.screen);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

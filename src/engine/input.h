@@ -1,0 +1,85 @@
+#pragma once
+// Pointer and key input, and the event system that turns pointer events into begin-drag, drag,
+// end-drag and click events of scene objects. One pointer at a time (mouse or first finger).
+#include <optional>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/math.h"
+
+namespace engine {
+
+struct PointerEvent {
+    enum Type { Down, Move, Up } type = Move;
+    Vec2 screen;  ///< output pixels, origin bottom-left
+};
+
+class Input {
+public:
+    /// Queued by the backend or the script runner; handled at the start of the next frame.
+    void push(PointerEvent e) { queue_.push_back(e); }
+    void pushBackKey() { backPending_ = true; }
+    /// Current pointer position in output pixels (origin bottom-left).
+    Vec2 pointer() const { return pointer_; }
+    bool pointerHeld() const { return held_; }
+    /// True in the frame in which the back key went down.
+    bool backKeyDown() const { return backDown_; }
+
+    // Engine side.
+    std::vector<PointerEvent> takeQueue();
+    void beginFrame();
+    void setPointer(Vec2 p, bool held) {
+        pointer_ = p;
+        held_ = held;
+    }
+    /// Clicks of this frame for the immediate-mode GUI: press and release positions.
+    struct GuiClick {
+        Vec2 down, up;
+    };
+    std::vector<GuiClick>& guiClicks() { return guiClicks_; }
+
+private:
+    std::vector<PointerEvent> queue_;
+    Vec2 pointer_{};
+    bool held_ = false;
+    bool backPending_ = false;
+    bool backDown_ = false;
+    std::vector<GuiClick> guiClicks_;
+    std::optional<Vec2> guiDown_;
+    friend class EventSystem;
+};
+
+/// Hit tests and dispatches pointer events to event bindings and buttons.
+class EventSystem {
+public:
+    /// Pixels the pointer must move from the press before a drag begins.
+    float dragThreshold = 10;
+
+    void process(Input& input);
+    /// Topmost object under the screen point whose raycast target and canvas groups allow a hit.
+    Obj raycast(Vec2 screen) const;
+    /// True when canvas groups above g (and g's own) let the pointer hit it.
+    static bool groupsAllowRaycast(const GameObject& g);
+    /// True when canvas groups let g's buttons be clicked.
+    static bool groupsInteractable(const GameObject& g);
+    Obj pressed() const { return press_; }
+    Obj dragging() const { return dragging_ ? drag_ : Obj(); }
+    /// Fires the bindings of kind k on g (and Button clicks for ButtonClick).
+    static void fire(GameObject& g, EventKind k);
+
+private:
+    void down(Vec2 p);
+    void move(Vec2 p);
+    void up(Vec2 p);
+    Obj handlerFor(Obj hit, EventKind k) const;
+    Obj clickTarget(Obj hit) const;
+
+    Obj press_;      // object hit at the press
+    Obj drag_;       // object that receives drag events
+    Obj click_;      // object that would receive the click
+    Obj downObj_;    // receiver of pointerDown / pointerUp
+    Vec2 pressPos_{};
+    bool dragging_ = false;
+};
+
+}  // namespace engine

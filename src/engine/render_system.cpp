@@ -1,0 +1,177 @@
+#include "engine/render_system.h"
+
+#include "engine/components/camera.h"
+#include "engine/components/erase_mask.h"
+#include "engine/components/particles.h"
+#include "engine/components/ui.h"
+#include "engine/engine.h"
+#include "engine/gui.h"
+
+namespace engine {
+
+struct RenderSystem::Ctx {
+    RenderBackend* b;
+    // World to output pixels (top-left origin): x' = sx*x + ox, y' = -sy*y + oy.
+    float ppu, ox, oy;
+    Vec2 toScreen(Vec2 w) const { return {w.x * ppu + ox, oy - w.y * ppu}; }
+};
+
+void RenderSystem::draw(RenderBackend& b) {
+    stats_ = {};
+    Engine& e = Engine::current();
+    const float W = static_cast<float>(b.width()), H = static_cast<float>(b.height());
+    Camera* cam = Camera::main();
+    Camera ref;
+    const Camera& c = cam ? *cam : ref;
+    const Viewport v = c.viewport(W, H);
+    const Vec3 cp = cam ? cam->go().position() : Vec3{};
+    Ctx ctx{&b, v.h / (2 * c.orthoSize), 0, 0};
+    ctx.ox = v.x + v.w * 0.5f - cp.x * ctx.ppu;
+    ctx.oy = (H - v.y - v.h * 0.5f) + cp.y * ctx.ppu;
+
+    b.begin(barColor);
+    b.fillRect(v.x, H - v.y - v.h, v.w, v.h, c.background);
+    for (Obj r : e.world().roots())
+        if (GameObject* g = r.get()) drawTree(*g, Affine2{}, 1.0f, ctx);
+    // Letterbox bars over anything that strays outside the view.
+    if (v.x > 0) {
+        b.fillRect(0, 0, v.x, H, barColor);
+        b.fillRect(v.x + v.w, 0, W - v.x - v.w, H, barColor);
+    }
+    if (v.y > 0) {
+        b.fillRect(0, 0, W, H - v.y - v.h, barColor);
+        b.fillRect(0, H - v.y, W, v.y, barColor);
+    }
+    for (const Gui::Command& cmd : Gui::commands()) {
+        if (cmd.isButton) b.fillRect(cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h, cmd.style.background);
+        TextDraw t;
+        t.text = cmd.text;
+        t.center = {cmd.rect.x + cmd.rect.w * 0.5f, cmd.rect.y + cmd.rect.h * 0.5f};
+        t.box = {cmd.rect.w, cmd.rect.h};
+        t.pixelSize = cmd.style.fontSize;
+        t.color = cmd.style.color;
+        t.outline = {0, 0, 0, 0};
+        t.align = cmd.style.align;
+        b.drawText(t);
+    }
+    b.end();
+}
+
+void RenderSystem::drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx) {
+    if (!g.activeInHierarchy()) return;
+    ++stats_.objects;
+    const Affine2 m = parent * g.localMatrix();
+    float a = alpha;
+    const auto& comps = g.components();
+    for (const auto& cp : comps)
+        if (cp->role() == Component::Role::Group && cp->enabled()) {
+            auto* cg = static_cast<const CanvasGroup*>(cp.get());
+            a = (cg->ignoreParentGroups ? 1.0f : a) * cg->alpha;
+        }
+    if (a > 0.001f) {
+        const EraseMask* mask = nullptr;
+        for (const auto& cp : comps)
+            if (cp->role() == Component::Role::Mask && cp->enabled()) mask = static_cast<const EraseMask*>(cp.get());
+        const Button* button = nullptr;
+        for (const auto& cp : comps)
+            if (cp->role() == Component::Role::Button) button = static_cast<const Button*>(cp.get());
+        for (const auto& cp : comps) {
+            if (!cp->enabled()) continue;
+            switch (cp->role()) {
+                case Component::Role::Image: {
+                    auto* img = static_cast<const Image*>(cp.get());
+                    Color col = img->color;
+                    col.a *= a * img->rendererAlpha;
+                    if (col.a <= 0.001f || !img->sprite) break;
+                    if (button && button->pressed) col = {col.r * 0.8f, col.g * 0.8f, col.b * 0.8f, col.a};
+                    const Vec2 half = g.size() * 0.5f;
+                    float x0 = -half.x, x1 = half.x, y0 = -half.y, y1 = half.y;
+                    float u1 = 1, v0 = 0;
+                    if (img->fillMethod == FillHorizontal) {
+                        const float f = clamp01(img->fillAmount);
+                        x1 = x0 + (x1 - x0) * f;
+                        u1 = f;
+                    } else if (img->fillMethod == FillVertical) {
+                        const float f = clamp01(img->fillAmount);
+                        y1 = y0 + (y1 - y0) * f;
+                        v0 = 1 - f;
+                    }
+                    if (x1 <= x0 || y1 <= y0) break;
+                    QuadDraw q;
+                    q.sprite = img->sprite;
+                    q.corner[0] = ctx.toScreen(m.apply({x0, y1}));
+                    q.corner[1] = ctx.toScreen(m.apply({x1, y1}));
+                    q.corner[2] = ctx.toScreen(m.apply({x1, y0}));
+                    q.corner[3] = ctx.toScreen(m.apply({x0, y0}));
+                    q.uv[0] = {0, v0};
+                    q.uv[1] = {u1, v0};
+                    q.uv[2] = {u1, 1};
+                    q.uv[3] = {0, 1};
+                    q.color = col;
+                    const Vec2 spx = img->sprite.sizePx();
+                    const float wpx = (q.corner[1] - q.corner[0]).length() / (u1 > 0 ? u1 : 1);
+                    q.pixelScale = spx.x > 0 ? wpx / spx.x : 1;
+                    ++stats_.quads;
+                    if (mask) ctx.b->drawMask({mask, q});
+                    else ctx.b->drawQuad(q);
+                    break;
+                }
+                case Component::Role::Text: {
+                    auto* tx = static_cast<const Text*>(cp.get());
+                    if (tx->text.empty()) break;
+                    TextDraw t;
+                    t.text = tx->text;
+                    t.center = ctx.toScreen(m.apply({0, 0}));
+                    const Vec2 ex = m.applyVector({1, 0});
+                    const float scale = ex.length() * ctx.ppu;
+                    t.box = g.size() * scale;
+                    t.rotation = std::atan2(ex.y, ex.x) * 180.0f / kPi;
+                    t.pixelSize = tx->fontSize * scale;
+                    t.color = tx->color;
+                    t.color.a *= a;
+                    t.outline = tx->outline;
+                    t.outline.a *= a;
+                    t.align = tx->align;
+                    t.bold = tx->bold;
+                    ++stats_.texts;
+                    ctx.b->drawText(t);
+                    break;
+                }
+                case Component::Role::Particles: {
+                    auto* ps = static_cast<const ParticleSystem*>(cp.get());
+                    if (!ps->sprite) break;
+                    for (const auto& p : ps->particles()) {
+                        const float life = p.age / p.life;
+                        const float size = lerp(ps->startSize, ps->endSize, life) * p.size * 0.5f * ctx.ppu;
+                        float pa = ps->color.a * a;
+                        if (ps->fadeOut > 0 && life > 1 - ps->fadeOut) pa *= (1 - life) / ps->fadeOut;
+                        const Vec2 c = ctx.toScreen(p.pos);
+                        const float r = p.rot * kPi / 180.0f;
+                        const float cs = std::cos(r) * size, sn = std::sin(r) * size;
+                        QuadDraw q;
+                        q.sprite = ps->sprite;
+                        q.corner[0] = {c.x - cs + sn, c.y - sn - cs};
+                        q.corner[1] = {c.x + cs + sn, c.y + sn - cs};
+                        q.corner[2] = {c.x + cs - sn, c.y + sn + cs};
+                        q.corner[3] = {c.x - cs - sn, c.y - sn + cs};
+                        q.uv[0] = {0, 0};
+                        q.uv[1] = {1, 0};
+                        q.uv[2] = {1, 1};
+                        q.uv[3] = {0, 1};
+                        q.color = {ps->color.r, ps->color.g, ps->color.b, pa};
+                        const Vec2 spx = ps->sprite.sizePx();
+                        q.pixelScale = spx.x > 0 ? 2 * size / spx.x : 1;
+                        ++stats_.quads;
+                        ctx.b->drawQuad(q);
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+    for (size_t i = 0; i < g.children().size(); ++i)
+        if (GameObject* c = g.children()[i].get()) drawTree(*c, m, a, ctx);
+}
+
+}  // namespace engine

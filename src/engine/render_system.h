@@ -1,0 +1,35 @@
+#pragma once
+// Walks the scene in draw order (depth first, later siblings on top) and submits pictures,
+// texts, particles and erase masks to the render backend, with colour and alpha multiplied
+// through canvas groups. Kept objects are drawn after the scene's.
+#include <cstdint>
+
+#include "engine/backend.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+class Camera;
+
+struct RenderStats {
+    uint32_t objects = 0;  ///< objects visited
+    uint32_t quads = 0;    ///< pictures and particles submitted
+    uint32_t texts = 0;
+};
+
+class RenderSystem {
+public:
+    /// Draws one frame into backend b (begin, scene, immediate-mode GUI, end).
+    void draw(RenderBackend& b);
+    const RenderStats& stats() const { return stats_; }
+    /// Colour of the letterbox bars.
+    Color barColor{0.36f, 0.23f, 0.16f, 1};
+
+private:
+    struct Ctx;
+    void drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx);
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,476 @@
+#include "engine/scene_loader.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+// ---- typed readers -----------------------------------------------------------------------------
+
+int SceneLoadContext::line(const YAML::Node& n) const { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
+void SceneLoadContext::fail(const YAML::Node& at, const std::string& what) const {
+    throw SceneError(file_ + ":" + std::to_string(line(at)) + ": " + what);
+}
+
+float SceneLoadContext::readFloat(const YAML::Node& n) const {
+    try {
+        if (n.IsScalar()) return n.as<float>();
+    } catch (const YAML::Exception&) {
+    }
+    fail(n, "expected a number");
+}
+
+int SceneLoadContext::readInt(const YAML::Node& n) const {
+    try {
+        if (n.IsScalar()) return n.as<int>();
+    } catch (const YAML::Exception&) {
+    }
+    fail(n, "expected an integer");
+}
+
+bool SceneLoadContext::readBool(const YAML::Node& n) const {
+    try {
+        if (n.IsScalar()) return n.as<bool>();
+    } catch (const YAML::Exception&) {
+    }
+    fail(n, "expected true or false");
+}
+
+std::string SceneLoadContext::readString(const YAML::Node& n) const {
+    if (n.IsNull()) return {};
+    if (!n.IsScalar()) fail(n, "expected a text");
+    return n.as<std::string>();
+}
+
+Vec2 SceneLoadContext::readVec2(const YAML::Node& n) const {
+    if (!n.IsSequence() || n.size() < 2 || n.size() > 3) fail(n, "expected [x, y]");
+    return {readFloat(n[0]), readFloat(n[1])};
+}
+
+Vec3 SceneLoadContext::readVec3(const YAML::Node& n, float defaultZ) const {
+    if (!n.IsSequence() || n.size() < 2 || n.size() > 3) fail(n, "expected [x, y] or [x, y, z]");
+    return {readFloat(n[0]), readFloat(n[1]), n.size() == 3 ? readFloat(n[2]) : defaultZ};
+}
+
+Color SceneLoadContext::readColor(const YAML::Node& n) const {
+    if (n.IsScalar()) {
+        const std::string s = n.as<std::string>();
+        if (s.size() == 7 || s.size() == 9) {
+            if (s[0] == '#') {
+                try {
+                    const unsigned long v = std::stoul(s.substr(1), nullptr, 16);
+                    if (s.size() == 7)
+                        return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1};
+                    return {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
+                            (v & 255) / 255.0f};
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        fail(n, "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+    }
+    if (!n.IsSequence() || n.size() < 3 || n.size() > 4) fail(n, "expected a colour [r, g, b] or [r, g, b, a]");
+    return {readFloat(n[0]), readFloat(n[1]), readFloat(n[2]), n.size() == 4 ? readFloat(n[3]) : 1.0f};
+}
+
+Sprite SceneLoadContext::readSprite(const YAML::Node& n) const {
+    const std::string s = readString(n);
+    return s.empty() ? Sprite{} : Sprite::named(s);
+}
+
+AudioClip SceneLoadContext::readClip(const YAML::Node& n) const {
+    const std::string s = readString(n);
+    return s.empty() ? AudioClip{} : AudioClip::named(s);
+}
+
+// ---- building ----------------------------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, std::string, std::less<>> prefabCatalogue() {
+    std::map<std::string, std::string, std::less<>> out;
+    std::error_code ec;
+    const fs::path dir = fs::path(Assets::root()) / "prefabs";
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".yaml") out[e.path().stem().string()] = e.path().string();
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+struct Builder {
+    SceneLoadContext& ctx;
+    std::vector<Obj>* sceneRoots = nullptr;  // the top file's roots, for absolute paths
+    bool runtime = false;                    // a prefab built during play: the world is the scene
+    World& w = World::current();
+    int prefabDepth = 0;
+    std::vector<std::unique_ptr<Builder>> keepAlive;  // nested prefab builders (fixups use them)
+    std::unique_ptr<SceneLoadContext> ctxOwner;
+
+    Obj resolve(Obj holder, const std::string& path, const YAML::Node& at) {
+        if (path.empty() || path == "~") return {};
+        Obj found;
+        if (path.front() == '/') {
+            const size_t slash = path.find('/', 1);
+            const std::string first = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+            const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+            if (sceneRoots)
+                for (Obj r : *sceneRoots)
+                    if (r->name() == first) {
+                        found = rest.empty() ? r : w.findByPath(rest, r);
+                        break;
+                    }
+            if (!found && runtime) found = w.findByPath(path);
+            if (!found)  // objects kept across loads
+                for (Obj r : w.roots())
+                    if (r->keptAcrossLoads() && r->name() == first) {
+                        found = rest.empty() ? r : w.findByPath(rest, r);
+                        break;
+                    }
+        } else {
+            found = w.findByPath(path, holder);
+        }
+        if (!found) ctx.fail(at, "reference '" + path + "' names no object");
+        return found;
+    }
+
+    void loadValue(const FieldInfo& f, void* p, const YAML::Node& n, Obj holder) {
+        switch (f.kind) {
+            case FieldKind::Int: *static_cast<int*>(p) = ctx.readInt(n); break;
+            case FieldKind::Float: *static_cast<float*>(p) = ctx.readFloat(n); break;
+            case FieldKind::Bool: *static_cast<bool*>(p) = ctx.readBool(n); break;
+            case FieldKind::String: *static_cast<std::string*>(p) = ctx.readString(n); break;
+            case FieldKind::Vec2: *static_cast<Vec2*>(p) = ctx.readVec2(n); break;
+            case FieldKind::Vec3: *static_cast<Vec3*>(p) = ctx.readVec3(n); break;
+            case FieldKind::Color: *static_cast<Color*>(p) = ctx.readColor(n); break;
+            case FieldKind::Sprite: *static_cast<Sprite*>(p) = ctx.readSprite(n); break;
+            case FieldKind::Clip: *static_cast<AudioClip*>(p) = ctx.readClip(n); break;
+            case FieldKind::Object:
+            case FieldKind::ComponentRef: {
+                const std::string path = ctx.readString(n);
+                YAML::Node at = n;
+                const FieldInfo* fp = &f;
+                // Resolved once the whole file exists; p stays valid (the vector was sized).
+                ctx.defer([this, fp, p, path, at, holder] {
+                    Obj o = resolve(holder, path, at);
+                    if (fp->kind == FieldKind::Object) {
+                        *static_cast<Obj*>(p) = o;
+                        return;
+                    }
+                    if (!o) {
+                        fp->setRef(p, {}, nullptr);
+                        return;
+                    }
+                    Component* c = o->getComponent(*fp->refClass);
+                    if (!c) ctx.fail(at, "'" + path + "' has no " + fp->refClass->name + " component");
+                    fp->setRef(p, o, c);
+                });
+                break;
+            }
+        }
+    }
+
+    void loadField(Component& c, const FieldInfo& f, const YAML::Node& n, Obj holder) {
+        if (f.isArray) {
+            if (!n.IsSequence()) ctx.fail(n, "field '" + f.name + "' expects a list");
+            f.resize(&c, n.size());
+            for (size_t i = 0; i < n.size(); ++i) loadValue(f, f.elem(&c, i), n[i], holder);
+        } else {
+            loadValue(f, f.addr(&c), n, holder);
+        }
+    }
+
+    void loadComponent(GameObject& g, const YAML::Node& item, bool merge) {
+        std::string clsName;
+        YAML::Node fields;
+        if (item.IsScalar()) {
+            clsName = item.as<std::string>();
+        } else if (item.IsMap() && item.size() == 1) {
+            clsName = item.begin()->first.as<std::string>();
+            fields = item.begin()->second;
+        } else {
+            ctx.fail(item, "a component is written as ClassName: { field: value }");
+        }
+        const ClassInfo* cls = ClassRegistry::find(clsName);
+        if (!cls) ctx.fail(item, "unknown component '" + clsName + "'");
+        if (!cls->create) ctx.fail(item, "component '" + clsName + "' cannot be created");
+        Component* c = merge ? g.getComponent(*cls) : nullptr;
+        if (c && &c->classInfo() != cls) c = nullptr;
+        if (!c) c = g.addComponent(*cls);
+        if (!fields || fields.IsNull()) return;
+        if (!fields.IsMap()) ctx.fail(fields, "fields of '" + clsName + "' must be a map");
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string key = it->first.as<std::string>();
+            if (key == "enabled") {
+                c->setEnabled(ctx.readBool(it->second));
+                continue;
+            }
+            const FieldInfo* f = cls->findField(key);
+            if (f && f->readOnly) ctx.fail(it->first, "'" + key + "' of " + clsName + " is run-time state, not a scene field");
+            if (f) {
+                loadField(*c, *f, it->second, g.self());
+                continue;
+            }
+            if (!c->loadCustom(key, it->second, ctx)) ctx.fail(it->first, "unknown field '" + key + "' on " + clsName);
+        }
+    }
+
+    static EventKind eventKind(const std::string& s, bool& ok) {
+        static const std::pair<const char*, EventKind> kinds[] = {
+            {"beginDrag", EventKind::BeginDrag}, {"drag", EventKind::Drag},
+            {"endDrag", EventKind::EndDrag},     {"click", EventKind::Click},
+            {"pointerDown", EventKind::PointerDown}, {"pointerUp", EventKind::PointerUp},
+            {"buttonClick", EventKind::ButtonClick}};
+        for (auto& [n, k] : kinds)
+            if (s == n) {
+                ok = true;
+                return k;
+            }
+        ok = false;
+        return EventKind::Click;
+    }
+
+    void loadBinding(GameObject& g, EventKind kind, const YAML::Node& n) {
+        EventBinding b;
+        b.kind = kind;
+        b.line = ctx.line(n);
+        std::string call, target;
+        YAML::Node argNode;
+        if (n.IsScalar()) {
+            call = n.as<std::string>();
+        } else if (n.IsMap()) {
+            for (auto it = n.begin(); it != n.end(); ++it) {
+                const std::string k = it->first.as<std::string>();
+                if (k == "call") call = ctx.readString(it->second);
+                else if (k == "target") target = ctx.readString(it->second);
+                else if (k == "arg") argNode = it->second;
+                else ctx.fail(it->first, "unknown binding key '" + k + "' (call, target, arg)");
+            }
+        } else {
+            ctx.fail(n, "a binding is \"Class.Handler\" or { call, target, arg }");
+        }
+        const size_t dot = call.find('.');
+        if (dot == std::string::npos) ctx.fail(n, "binding call '" + call + "' must be Class.Handler");
+        const std::string clsName = call.substr(0, dot), handler = call.substr(dot + 1);
+        b.cls = ClassRegistry::find(clsName);
+        if (!b.cls) ctx.fail(n, "unknown component '" + clsName + "' in binding");
+        if (!b.cls->findHandler(Name(handler))) ctx.fail(n, clsName + " has no handler '" + handler + "'");
+        b.handler = Name(handler);
+        Obj self = g.self();
+        if (argNode) {
+            if (argNode.IsScalar()) {
+                const std::string s = argNode.as<std::string>();
+                if (s == "self") {
+                    b.arg = Arg(self);
+                } else {
+                    try {
+                        size_t used = 0;
+                        const int i = std::stoi(s, &used);
+                        if (used == s.size()) b.arg = Arg(i);
+                        else b.arg = Arg(std::stof(s));
+                    } catch (const std::exception&) {
+                        b.arg = Arg(s);
+                    }
+                    if (auto* f = std::get_if<float>(&b.arg.value); f && s.find_first_not_of("-+.0123456789eE") != std::string::npos)
+                        b.arg = Arg(s);
+                }
+            } else if (argNode.IsMap() && argNode["obj"]) {
+                const std::string path = ctx.readString(argNode["obj"]);
+                YAML::Node at = argNode;
+                const size_t index = g.bindings().size();
+                ctx.defer([this, self, index, path, at] { (*self).bindings()[index].arg = Arg(resolve(self, path, at)); });
+            } else if (argNode.IsMap() && argNode["string"]) {
+                b.arg = Arg(ctx.readString(argNode["string"]));
+            } else {
+                ctx.fail(argNode, "arg is a number, a text, self, { obj: PATH } or { string: TEXT }");
+            }
+        }
+        const size_t index = g.bindings().size();
+        g.bindings().push_back(b);
+        YAML::Node at = n;
+        const ClassInfo* cls = b.cls;
+        ctx.defer([this, self, index, target, at, cls, clsName] {
+            Obj t = target.empty() ? self : resolve(self, target, at);
+            if (!t->getComponent(*cls)) ctx.fail(at, "binding target '" + t->path() + "' has no " + clsName + " component");
+            (*self).bindings()[index].target = t;
+        });
+    }
+
+    void applyCommon(GameObject& g, const YAML::Node& node, bool isInstance) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string key = it->first.as<std::string>();
+            const YAML::Node& v = it->second;
+            if (key == "name") g.setName(ctx.readString(v));
+            else if (key == "tag") g.setTag(Name(ctx.readString(v)));
+            else if (key == "active") g.setActiveFlagForLoad(ctx.readBool(v));
+            else if (key == "pos") g.setLocalPosition(ctx.readVec3(v, g.localPosition().z));
+            else if (key == "rot") g.setLocalRotation(ctx.readFloat(v));
+            else if (key == "scale") {
+                if (v.IsScalar()) {
+                    const float s = ctx.readFloat(v);
+                    g.setLocalScale({s, s, s});
+                } else {
+                    g.setLocalScale(ctx.readVec3(v, 1));
+                }
+            } else if (key == "size") g.setSize(ctx.readVec2(v));
+            else if (key == "components") {
+                if (!v.IsSequence()) ctx.fail(v, "components must be a list");
+                for (const YAML::Node& item : v) loadComponent(g, item, isInstance);
+            } else if (key == "children") {
+                if (!v.IsSequence()) ctx.fail(v, "children must be a list");
+                for (const YAML::Node& child : v) {
+                    Obj c = buildObject(child);
+                    w.attachDetached(g.self(), c);
+                }
+            } else if (key == "on") {
+                if (!v.IsMap()) ctx.fail(v, "on must map events to bindings");
+                for (auto e = v.begin(); e != v.end(); ++e) {
+                    bool ok = false;
+                    const EventKind k = eventKind(e->first.as<std::string>(), ok);
+                    if (!ok) ctx.fail(e->first, "unknown event '" + e->first.as<std::string>() + "'");
+                    if (e->second.IsSequence())
+                        for (const YAML::Node& b : e->second) loadBinding(g, k, b);
+                    else
+                        loadBinding(g, k, e->second);
+                }
+            } else if (key == "prefab" || (key == "override" && isInstance)) {
+                continue;  // handled by buildObject
+            } else {
+                ctx.fail(it->first, "unknown object key '" + key + "'");
+            }
+        }
+    }
+
+    Obj buildObject(const YAML::Node& node) {
+        if (!node.IsMap()) ctx.fail(node, "an object must be a map");
+        if (++ctx.depth > SceneLoader::kMaxDepth)
+            ctx.fail(node, "objects nested deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
+        Obj o;
+        if (const YAML::Node p = node["prefab"]) {
+            o = instantiatePrefab(ctx.readString(p), p);
+            applyCommon(*o, node, true);
+            if (const YAML::Node ov = node["override"]) {
+                if (!ov.IsMap()) ctx.fail(ov, "override maps child paths to object fields");
+                for (auto it = ov.begin(); it != ov.end(); ++it) {
+                    const std::string path = it->first.as<std::string>();
+                    Obj target = w.findByPath(path, o);
+                    if (!target) ctx.fail(it->first, "override path '" + path + "' names no object of the prefab");
+                    applyCommon(*target, it->second, true);
+                }
+            }
+        } else {
+            if (!node["name"]) ctx.fail(node, "an object needs a name");
+            o = w.createDetached("");
+            applyCommon(*o, node, false);
+        }
+        --ctx.depth;
+        return o;
+    }
+
+    Obj instantiatePrefab(const std::string& name, const YAML::Node& at) {
+        const auto catalogue = prefabCatalogue();
+        auto it = catalogue.find(name);
+        if (it == catalogue.end()) ctx.fail(at, "unknown prefab '" + name + "'");
+        if (++prefabDepth > 8) ctx.fail(at, "prefabs nested more than 8 deep (a prefab that contains itself?)");
+        YAML::Node root;
+        try {
+            root = YAML::Load(readFile(it->second));
+        } catch (const YAML::ParserException& e) {
+            throw SceneError(it->second + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+        }
+        if (!root.IsMap() || !root["object"]) throw SceneError(it->second + ":1: a prefab file holds one 'object'");
+        // Errors inside the prefab name the prefab's file. The nested builder and its context
+        // stay alive with this one, because the deferred fixups point at them.
+        auto inner = std::make_unique<SceneLoadContext>(it->second);
+        inner->depth = ctx.depth;
+        auto sub = std::make_unique<Builder>(Builder{*inner});
+        sub->sceneRoots = sceneRoots;
+        sub->runtime = runtime;
+        sub->prefabDepth = prefabDepth;
+        sub->ctxOwner = std::move(inner);
+        Obj o = sub->buildObject(root["object"]);
+        for (auto& f : sub->ctx.fixups()) ctx.defer(std::move(f));
+        sub->ctx.fixups().clear();
+        keepAlive.push_back(std::move(sub));
+        --prefabDepth;
+        return o;
+    }
+};
+
+std::vector<Obj> runBuild(const YAML::Node& doc, SceneLoadContext& ctx, Builder& b) {
+    std::vector<Obj> roots;
+    try {
+        if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
+            throw SceneError(ctx.file() + ":1: a scene file holds a list 'objects'");
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            const std::string k = it->first.as<std::string>();
+            if (k != "objects") ctx.fail(it->first, "unknown scene key '" + k + "' (objects)");
+        }
+        // Roots first by name, so that absolute references can find later roots.
+        for (const YAML::Node& n : doc["objects"]) {
+            Obj o = b.buildObject(n);
+            roots.push_back(o);
+            ctx.roots.push_back(o);
+        }
+        for (size_t i = 0; i < ctx.fixups().size(); ++i) ctx.fixups()[i]();
+    } catch (...) {
+        for (Obj r : roots) World::current().discardDetached(r);
+        throw;
+    }
+    return roots;
+}
+
+}  // namespace
+
+std::vector<Obj> SceneLoader::build(const std::string& text, const std::string& file) {
+    YAML::Node doc;
+    try {
+        doc = YAML::Load(text);
+    } catch (const YAML::ParserException& e) {
+        throw SceneError(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    }
+    SceneLoadContext ctx(file);
+    Builder b{ctx};
+    b.sceneRoots = &ctx.roots;
+    return runBuild(doc, ctx, b);
+}
+
+Obj SceneLoader::buildPrefab(const std::string& name) {
+    SceneLoadContext ctx("prefab " + name);
+    Builder b{ctx};
+    b.runtime = true;
+    YAML::Node at;
+    Obj o = b.instantiatePrefab(name, at);
+    try {
+        for (size_t i = 0; i < ctx.fixups().size(); ++i) ctx.fixups()[i]();
+    } catch (...) {
+        World::current().discardDetached(o);
+        throw;
+    }
+    return o;
+}
+
+std::vector<std::string> SceneLoader::prefabNames() {
+    std::vector<std::string> out;
+    for (auto& [n, p] : prefabCatalogue()) out.push_back(n);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/scene_manager.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+SceneManager& SceneManager::current() { return Engine::current().scenes(); }
+
+void SceneManager::loadCatalogue(const std::string& assetsRoot) {
+    root_ = assetsRoot;
+    names_.clear();
+    const std::string path = (fs::path(assetsRoot) / "scenes" / "build.yaml").string();
+    YAML::Node doc;
+    try {
+        doc = YAML::LoadFile(path);
+    } catch (const YAML::Exception& e) {
+        throw SceneError(path + ": cannot read the scene catalogue: " + e.what());
+    }
+    if (!doc["scenes"] || !doc["scenes"].IsSequence()) throw SceneError(path + ":1: the catalogue holds a list 'scenes'");
+    for (const YAML::Node& n : doc["scenes"]) {
+        const std::string name = n.as<std::string>();
+        // Catalogue names become file names: keep them plain.
+        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        });
+        if (!plain) throw SceneError(path + ":" + std::to_string(n.Mark().line + 1) + ": bad scene name '" + name + "'");
+        names_.push_back(name);
+    }
+}
+
+bool SceneManager::has(const std::string& name) const { return indexOf(name) >= 0; }
+
+int SceneManager::indexOf(const std::string& name) const {
+    auto it = std::find(names_.begin(), names_.end(), name);
+    return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+}
+
+bool SceneManager::load(const std::string& name) {
+    if (!has(name)) {
+        log::error("cannot load scene '{}': it is not in the scene catalogue", name);
+        return false;
+    }
+    pending_ = Pending{name, false, nullptr, 0};
+    return true;
+}
+
+bool SceneManager::load(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(names_.size())) {
+        log::error("cannot load scene number {}: the catalogue has {}", buildIndex, names_.size());
+        return false;
+    }
+    return load(names_[static_cast<size_t>(buildIndex)]);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name, bool additive) {
+    auto op = std::make_shared<AsyncLoad>();
+    if (!has(name)) {
+        log::error("cannot load scene '{}': it is not in the scene catalogue", name);
+        op->failed_ = true;
+        op->done_ = true;
+        op->progress_ = 1;
+        return op;
+    }
+    asyncs_.push_back(Pending{name, additive, op, 0});
+    return op;
+}
+
+bool SceneManager::loadFromText(const std::string& text, const std::string& file, const std::string& sceneName,
+                                bool additive) {
+    World& w = World::current();
+    std::vector<Obj> roots;
+    try {
+        roots = SceneLoader::build(text, file);
+    } catch (const SceneError& e) {
+        lastError_ = e.what();
+        log::error("scene '{}' was not loaded: {}", sceneName, e.what());
+        return false;
+    }
+    lastError_.clear();
+    const int id = ++nextSceneId_;
+    if (!additive) {
+        for (int old = 0; old <= id; ++old) w.destroySceneNow(old);
+        w.setActiveSceneId(id);
+        active_ = sceneName;
+    }
+    for (Obj r : roots) w.adoptRoot(r, id);
+    w.activateRoots(roots);
+    log::info("scene {} loaded", sceneName);
+    return true;
+}
+
+bool SceneManager::build(const std::string& name, bool additive) {
+    const std::string path = (fs::path(root_) / "scenes" / (name + ".yaml")).string();
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        lastError_ = path + ": cannot open the scene file";
+        log::error("scene '{}' was not loaded: {}", name, lastError_);
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return loadFromText(ss.str(), path, name, additive);
+}
+
+bool SceneManager::loadNow(const std::string& name, bool additive) {
+    if (!has(name)) {
+        lastError_ = "scene '" + name + "' is not in the scene catalogue";
+        log::error("cannot load scene '{}': it is not in the scene catalogue", name);
+        return false;
+    }
+    return build(name, additive);
+}
+
+void SceneManager::processPending() {
+    if (pending_) {
+        Pending p = *pending_;
+        pending_.reset();
+        build(p.name, p.additive);
+    }
+    for (size_t i = 0; i < asyncs_.size();) {
+        Pending& p = asyncs_[i];
+        if (p.step < 2) {
+            p.async->progress_ = 0.3f * static_cast<float>(++p.step);
+            ++i;
+            continue;
+        }
+        p.async->progress_ = 0.9f;
+        if (!p.async->allowActivation) {
+            ++i;
+            continue;
+        }
+        auto op = p.async;
+        const std::string name = p.name;
+        const bool additive = p.additive;
+        asyncs_.erase(asyncs_.begin() + static_cast<long>(i));
+        const bool ok = build(name, additive);
+        op->failed_ = !ok;
+        op->progress_ = 1;
+        op->done_ = true;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Scenes by name from a catalogue (assets/scenes/build.yaml lists them in build order).
+// Loading replaces the current scene at the end of the frame; kept objects stay. A malformed
+// file is an error naming the file, line and problem, and the previous scene stays.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Progress of an asynchronous load.
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }  ///< 0..1
+    bool isDone() const { return done_; }
+    bool failed() const { return failed_; }
+    /// While false, the load stops at 0.9 and waits.
+    bool allowActivation = true;
+
+private:
+    friend class SceneManager;
+    float progress_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+class SceneManager {
+public:
+    /// Reads the catalogue from assetsRoot/scenes/build.yaml (throws on a missing catalogue).
+    void loadCatalogue(const std::string& assetsRoot);
+    /// Known scene names in build order.
+    const std::vector<std::string>& names() const { return names_; }
+    bool has(const std::string& name) const;
+    int indexOf(const std::string& name) const;
+
+    /// Replaces the current scene with `name` at the end of this frame. Unknown names are
+    /// refused with a log line; returns false then.
+    bool load(const std::string& name);
+    bool load(int buildIndex);
+    /// Loads over a few frames; additive keeps the current scene.
+    std::shared_ptr<AsyncLoad> loadAsync(const std::string& name, bool additive = false);
+    /// Builds and activates a scene now (start-up, tests). Returns false and logs on error.
+    bool loadNow(const std::string& name, bool additive = false);
+    /// Builds a scene from YAML text (tests, tools); `file` names it in messages.
+    bool loadFromText(const std::string& text, const std::string& file, const std::string& sceneName,
+                      bool additive = false);
+
+    const std::string& activeSceneName() const { return active_; }
+    int activeSceneIndex() const { return indexOf(active_); }
+    bool hasPending() const { return pending_.has_value() || !asyncs_.empty(); }
+    /// Last load error message ("" when the last load worked).
+    const std::string& lastError() const { return lastError_; }
+
+    /// End-of-frame stage: performs the pending load.
+    void processPending();
+
+    static SceneManager& current();
+
+private:
+    struct Pending {
+        std::string name;
+        bool additive = false;
+        std::shared_ptr<AsyncLoad> async;
+        int step = 0;
+    };
+    bool build(const std::string& name, bool additive);
+    std::string root_;
+    std::vector<std::string> names_;
+    std::string active_;
+    std::optional<Pending> pending_;
+    std::vector<Pending> asyncs_;
+    std::string lastError_;
+    int nextSceneId_ = 1;
+};
+
+}  // namespace engine
