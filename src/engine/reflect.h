@@ -30,7 +30,9 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Int;
     bool isArray = false;
     bool readOnly = false;                 ///< run-time state: dumped and expected, never loaded
-    const ClassInfo* refClass = nullptr;   ///< for ComponentRef: the referenced class
+    /// For ComponentRef: the referenced class (a function, so a class may refer to itself).
+    const ClassInfo* (*refClassOf)() = nullptr;
+    const ClassInfo* refClass() const { return refClassOf ? refClassOf() : nullptr; }
     std::function<void*(Component*)> addr;  ///< scalar storage
     std::function<size_t(Component*)> size;
     std::function<void(Component*, size_t)> resize;
@@ -73,7 +75,7 @@ struct FieldTraits;
     template <>                                           \
     struct FieldTraits<T> {                               \
         static constexpr FieldKind kind = FieldKind::K;   \
-        static const ClassInfo* refClass() { return nullptr; } \
+        static constexpr const ClassInfo* (*refClass)() = nullptr; \
     };
 MEADOW_FIELD_TRAIT(int, Int)
 MEADOW_FIELD_TRAIT(float, Float)
@@ -174,18 +176,23 @@ private:
             using E = typename IsVector<T>::Elem;
             f.isArray = true;
             f.kind = FieldTraits<E>::kind;
-            f.refClass = FieldTraits<E>::refClass();
+            f.refClassOf = refClassFn<E>();
             f.size = [member](Component* c) { return (static_cast<C*>(c)->*member).size(); };
             f.resize = [member](Component* c, size_t n) { (static_cast<C*>(c)->*member).resize(n); };
             f.elem = [member](Component* c, size_t i) -> void* { return &(static_cast<C*>(c)->*member)[i]; };
             setRefAccess<E>(f);
         } else {
             f.kind = FieldTraits<T>::kind;
-            f.refClass = FieldTraits<T>::refClass();
+            f.refClassOf = refClassFn<T>();
             f.addr = [member](Component* c) -> void* { return &(static_cast<C*>(c)->*member); };
             setRefAccess<T>(f);
         }
         info_.fields.push_back(std::move(f));
+    }
+    template <typename T>
+    static auto refClassFn() -> const ClassInfo* (*)() {
+        if constexpr (FieldTraits<T>::kind == FieldKind::ComponentRef) return &FieldTraits<T>::refClass;
+        else return nullptr;
     }
     template <typename T>
     static void setRefAccess(FieldInfo& f) {

@@ -122,6 +122,7 @@ struct Builder {
     World& w = World::current();
     int prefabDepth = 0;
     std::vector<std::unique_ptr<Builder>> keepAlive;  // nested prefab builders (fixups use them)
+    std::vector<Obj>* created = nullptr;  // every object made, to free them all when the file fails
     std::unique_ptr<SceneLoadContext> ctxOwner;
 
     Obj resolve(Obj holder, const std::string& path, const YAML::Node& at) {
@@ -178,8 +179,8 @@ struct Builder {
                         fp->setRef(p, {}, nullptr);
                         return;
                     }
-                    Component* c = o->getComponent(*fp->refClass);
-                    if (!c) ctx.fail(at, "'" + path + "' has no " + fp->refClass->name + " component");
+                    Component* c = o->getComponent(*fp->refClass());
+                    if (!c) ctx.fail(at, "'" + path + "' has no " + fp->refClass()->name + " component");
                     fp->setRef(p, o, c);
                 });
                 break;
@@ -204,7 +205,7 @@ struct Builder {
             clsName = item.as<std::string>();
         } else if (item.IsMap() && item.size() == 1) {
             clsName = item.begin()->first.as<std::string>();
-            fields = item.begin()->second;
+            fields.reset(item.begin()->second);
         } else {
             ctx.fail(item, "a component is written as ClassName: { field: value }");
         }
@@ -260,7 +261,7 @@ struct Builder {
                 const std::string k = it->first.as<std::string>();
                 if (k == "call") call = ctx.readString(it->second);
                 else if (k == "target") target = ctx.readString(it->second);
-                else if (k == "arg") argNode = it->second;
+                else if (k == "arg") argNode.reset(it->second);
                 else ctx.fail(it->first, "unknown binding key '" + k + "' (call, target, arg)");
             }
         } else {
@@ -274,7 +275,7 @@ struct Builder {
         if (!b.cls->findHandler(Name(handler))) ctx.fail(n, clsName + " has no handler '" + handler + "'");
         b.handler = Name(handler);
         Obj self = g.self();
-        if (argNode) {
+        if (argNode.IsDefined() && !argNode.IsNull()) {
             if (argNode.IsScalar()) {
                 const std::string s = argNode.as<std::string>();
                 if (s == "self") {
@@ -378,6 +379,7 @@ struct Builder {
         } else {
             if (!node["name"]) ctx.fail(node, "an object needs a name");
             o = w.createDetached("");
+            if (created) created->push_back(o);
             applyCommon(*o, node, false);
         }
         --ctx.depth;
@@ -391,7 +393,7 @@ struct Builder {
         if (++prefabDepth > 8) ctx.fail(at, "prefabs nested more than 8 deep (a prefab that contains itself?)");
         YAML::Node root;
         try {
-            root = YAML::Load(readFile(it->second));
+            root.reset(YAML::Load(readFile(it->second)));
         } catch (const YAML::ParserException& e) {
             throw SceneError(it->second + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
         }
@@ -403,6 +405,7 @@ struct Builder {
         auto sub = std::make_unique<Builder>(Builder{*inner});
         sub->sceneRoots = sceneRoots;
         sub->runtime = runtime;
+        sub->created = created;
         sub->prefabDepth = prefabDepth;
         sub->ctxOwner = std::move(inner);
         Obj o = sub->buildObject(root["object"]);
@@ -414,8 +417,15 @@ struct Builder {
     }
 };
 
+void discardAll(const std::vector<Obj>& created) {
+    for (Obj o : created)
+        if (o) World::current().discardDetached(o);
+}
+
 std::vector<Obj> runBuild(const YAML::Node& doc, SceneLoadContext& ctx, Builder& b) {
     std::vector<Obj> roots;
+    std::vector<Obj> created;
+    b.created = &created;
     try {
         if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
             throw SceneError(ctx.file() + ":1: a scene file holds a list 'objects'");
@@ -431,7 +441,7 @@ std::vector<Obj> runBuild(const YAML::Node& doc, SceneLoadContext& ctx, Builder&
         }
         for (size_t i = 0; i < ctx.fixups().size(); ++i) ctx.fixups()[i]();
     } catch (...) {
-        for (Obj r : roots) World::current().discardDetached(r);
+        discardAll(created);
         throw;
     }
     return roots;
@@ -442,7 +452,7 @@ std::vector<Obj> runBuild(const YAML::Node& doc, SceneLoadContext& ctx, Builder&
 std::vector<Obj> SceneLoader::build(const std::string& text, const std::string& file) {
     YAML::Node doc;
     try {
-        doc = YAML::Load(text);
+        doc.reset(YAML::Load(text));
     } catch (const YAML::ParserException& e) {
         throw SceneError(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
     }
@@ -456,15 +466,17 @@ Obj SceneLoader::buildPrefab(const std::string& name) {
     SceneLoadContext ctx("prefab " + name);
     Builder b{ctx};
     b.runtime = true;
+    std::vector<Obj> created;
+    b.created = &created;
     YAML::Node at;
-    Obj o = b.instantiatePrefab(name, at);
     try {
+        Obj o = b.instantiatePrefab(name, at);
         for (size_t i = 0; i < ctx.fixups().size(); ++i) ctx.fixups()[i]();
+        return o;
     } catch (...) {
-        World::current().discardDetached(o);
+        discardAll(created);
         throw;
     }
-    return o;
 }
 
 std::vector<std::string> SceneLoader::prefabNames() {

@@ -1,5 +1,8 @@
 #include "engine/tween.h"
 
+// GCC 12 reports a false maybe-uninitialized on copies of the argument variant in vectors.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -161,7 +164,7 @@ void TweenService::advance(float dt) {
         }
         t.elapsed += dt;
         bool ended = false;
-        if (t.elapsed >= t.req.duration) {
+        if (t.elapsed >= t.req.duration - 1e-5f) {  // float sums of frame steps fall just short
             if (t.req.loop && t.req.duration > 0) {
                 t.elapsed = std::fmod(t.elapsed, t.req.duration);
             } else {

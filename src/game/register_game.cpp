@@ -1,9 +1,13 @@
 #include "game/register_game.h"
 
 #include "engine/reflect.h"
+#include "game/demo/demo_controller.h"
 
 namespace game {
 
-void registerGameComponents() {}
+void registerGameComponents() {
+    using engine::ClassRegistry;
+    ClassRegistry::add(DemoController::staticClass());
+}
 
 }  // namespace game

@@ -1,0 +1,33 @@
+// meadow: the game. Opens a window, or runs headless for automation, tests and benchmarks.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    app::Options o;
+    CLI::App cli{"Meadow: a farm game for young children.\n"
+                 "Without options it opens a window and starts the game."};
+    cli.add_flag("--headless", o.headless, "run without a window (fixed 60 fps time step)");
+    cli.add_option("--scene", o.scene, "start in this scene instead of the first one");
+    cli.add_option("--script", o.script, "run an automation script (headless)")->check(CLI::ExistingFile);
+    cli.add_option("--seed", o.seed, "seed the shared random generator (repeatable runs)");
+    cli.add_option("--save", o.save, "progress store file (default: the user's data folder; :memory: keeps nothing)");
+    cli.add_option("--frames", o.frames, "run this many frames, then stop")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "run this many game seconds, then stop")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--dump-tree", o.dumpTree, "print the scene tree as JSON at the end");
+    cli.add_flag("--dump-store", o.dumpStore, "print the progress store as JSON at the end");
+    cli.add_option("--log", o.logFile, "also write the log to this file");
+    cli.add_option("--screenshot", o.screenshot, "save a PNG of the last frame (with --frames or --seconds)");
+    cli.add_option("--size", o.size, "output size WxH in pixels (headless; default 1920x1080)");
+    cli.add_option("--assets", o.assets, "assets folder (default: the one the game was built with)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return app::run(o);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The backends this build has: the SDL2 window and the headless software renderer.
+#include <memory>
+#include <string>
+
+#include "app/runner.h"
+#include "engine/backend.h"
+#include "engine/engine.h"
+
+namespace app {
+
+/// A software renderer for headless screenshots (null when it cannot be made).
+std::unique_ptr<engine::RenderBackend> makeHeadlessRenderer(int w, int h);
+/// Runs the game in a window from scene `first`; returns the exit status.
+int runWindow(engine::Engine& e, const std::string& first, const Options& o);
+
+}  // namespace app

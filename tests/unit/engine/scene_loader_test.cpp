@@ -1,0 +1,135 @@
+// Scene files: what loads, and errors that name the file, the line and the problem.
+#include "engine/components/ui.h"
+#include "engine/scene_loader.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+class Holder : public Component {
+    MEADOW_COMPONENT(Holder)
+public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Obj target;
+    Ref<Image> image;
+    std::vector<Obj> list;
+    std::vector<int> order;
+    bool flag = false;
+    void Hit() {}
+    static void describe(Describe<Holder>& d) {
+        d.field("count", &Holder::count).field("speed", &Holder::speed).field("label", &Holder::label);
+        d.field("target", &Holder::target).field("image", &Holder::image).field("list", &Holder::list);
+        d.field("order", &Holder::order).state("flag", &Holder::flag).handler("Hit", &Holder::Hit);
+    }
+};
+
+class SceneLoaderTest : public testing_support::EngineTest {
+protected:
+    SceneLoaderTest() { ClassRegistry::add(Holder::staticClass()); }
+    std::string error(const std::string& text) {
+        try {
+            auto roots = SceneLoader::build(text, "test.yaml");
+            for (Obj r : roots) w().discardDetached(r);
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndBindings) {
+    const char* text = R"(
+objects:
+  - name: Canvas
+    scale: 0.01
+    children:
+      - name: Pic
+        pos: [10, 20]
+        size: [300, 100]
+        active: false
+        tag: Player
+        components:
+          - Image: { sprite: coin, color: "#FF000080" }
+      - name: Ctl
+        components:
+          - Holder:
+              count: 3
+              speed: 1.5
+              label: hello
+              target: ../Pic
+              image: /Canvas/Pic
+              list: [/Canvas/Pic, /Canvas]
+              order: [3, 2, 1, 0]
+        on:
+          click: { call: Holder.Hit, arg: self }
+          buttonClick: [Holder.Hit, { call: Holder.Hit, target: /Canvas/Ctl, arg: 4 }]
+)";
+    ASSERT_TRUE(e->scenes().loadFromText(text, "test.yaml", "T")) << e->scenes().lastError();
+    Obj pic = w().findByPath("/Canvas/Pic");
+    Obj ctl = w().findByPath("/Canvas/Ctl");
+    ASSERT_TRUE(pic && ctl);
+    EXPECT_FALSE(pic->activeSelf());
+    EXPECT_EQ(pic->tag().str(), "Player");
+    EXPECT_NEAR(pic->position().x, 0.1f, 1e-6);
+    auto* img = pic->getComponent<Image>();
+    EXPECT_EQ(img->sprite.name(), "coin");
+    EXPECT_NEAR(img->color.a, 128 / 255.0f, 1e-6);
+    auto* h = ctl->getComponent<Holder>();
+    EXPECT_EQ(h->count, 3);
+    EXPECT_EQ(h->label, "hello");
+    EXPECT_EQ(h->target, pic);
+    EXPECT_EQ(h->image.get(), img);
+    EXPECT_EQ(h->list, (std::vector<Obj>{pic, w().findByPath("/Canvas")}));
+    EXPECT_EQ(h->order, (std::vector<int>{3, 2, 1, 0}));
+    ASSERT_EQ(ctl->bindings().size(), 3u);
+    EXPECT_EQ(ctl->bindings()[0].arg.asObj(), ctl);
+    EXPECT_EQ(ctl->bindings()[2].arg.asInt(), 4);
+    EXPECT_EQ(e->scenes().activeSceneName(), "T");
+}
+
+TEST_F(SceneLoaderTest, ErrorsNameTheFileTheLineAndTheProblem) {
+    std::string deep = "objects:\n";
+    std::string indent = "  ";
+    for (int i = 0; i < 60; ++i) {
+        deep += indent + "- name: N" + std::to_string(i) + "\n" + indent + "  children:\n";
+        indent += "    ";
+    }
+    deep += indent + "- name: Leaf\n";
+    const struct {
+        std::string text, expect;
+    } cases[] = {
+        {"objects:\n  - name: A\n    components:\n      - Holder: { cuont: 1 }\n", "test.yaml:4: unknown field 'cuont' on Holder"},
+        {"objects:\n  - name: A\n    components:\n      - Nope\n", "test.yaml:4: unknown component 'Nope'"},
+        {"objects:\n  - name: A\n    components:\n      - Holder:\n          target: /Missing/Thing\n",
+         "test.yaml:5: reference '/Missing/Thing' names no object"},
+        {"objects:\n  - name: A\n    components:\n      - Holder: { count: many }\n", "test.yaml:4: expected an integer"},
+        {"objects:\n  - name: A\n    components:\n      - Holder: { flag: true }\n", "test.yaml:4: 'flag' of Holder is run-time state"},
+        {"objects:\n  - name: A\n    on:\n      click: Holder.Miss\n", "test.yaml:4: Holder has no handler 'Miss'"},
+        {"objects:\n  - name: A\n    on:\n      click: Holder.Hit\n", "test.yaml:4: binding target '/A' has no Holder component"},
+        {"objects:\n  - name: A\n    colour: red\n", "test.yaml:3: unknown object key 'colour'"},
+        {"objects:\n  - name: [unclosed\n", "test.yaml:"},
+        {deep, "nested deeper than 48 levels"},
+        {"objects:\n  - name: A\n    components:\n      - Holder: { image: /A }\n", "test.yaml:4: '/A' has no Image component"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = error(c.text);
+        EXPECT_NE(got.find(c.expect), std::string::npos) << "got: " << got << "\nwanted: " << c.expect;
+    }
+    EXPECT_EQ(w().objectCount(), 0u);  // nothing of a failed file stays
+}
+
+TEST_F(SceneLoaderTest, AMalformedSceneKeepsThePreviousOne) {
+    ASSERT_TRUE(e->scenes().loadFromText("objects:\n  - name: Old\n", "a.yaml", "A"));
+    EXPECT_FALSE(e->scenes().loadFromText("objects:\n  - name: New\n    pos: nope\n", "b.yaml", "B"));
+    EXPECT_NE(e->scenes().lastError().find("b.yaml:3"), std::string::npos);
+    EXPECT_TRUE(w().findByPath("/Old"));
+    EXPECT_FALSE(w().findByPath("/New"));
+    EXPECT_EQ(e->scenes().activeSceneName(), "A");
+    ASSERT_TRUE(e->scenes().loadFromText("objects:\n  - name: Next\n", "c.yaml", "C"));
+    EXPECT_FALSE(w().findByPath("/Old"));
+}
+
+}  // namespace
