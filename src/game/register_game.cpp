@@ -2,12 +2,37 @@
 
 #include "engine/reflect.h"
 #include "game/demo/demo_controller.h"
+#include "game/shell/audio_control.h"
+#include "game/shell/button_new.h"
+#include "game/shell/demo_txt.h"
+#include "game/shell/exit_panel.h"
+#include "game/shell/flower_particle.h"
+#include "game/shell/home_manager.h"
+#include "game/shell/menu_manager.h"
+#include "game/shell/obj_manager.h"
+#include "game/shell/setting_panel.h"
+#include "game/shell/startup_splash.h"
+#include "game/shell/switch_scene_old.h"
+#include "game/shell/top_panel.h"
 
 namespace game {
 
 void registerGameComponents() {
     using engine::ClassRegistry;
     ClassRegistry::add(DemoController::staticClass());
+    // Shell
+    ClassRegistry::add(AudioControl::staticClass());
+    ClassRegistry::add(ButtonNew::staticClass());
+    ClassRegistry::add(DemoTxt::staticClass());
+    ClassRegistry::add(ExitPanel::staticClass());
+    ClassRegistry::add(FlowerParticle::staticClass());
+    ClassRegistry::add(HomeManager::staticClass());
+    ClassRegistry::add(MenuManager::staticClass());
+    ClassRegistry::add(ObjManager::staticClass());
+    ClassRegistry::add(SettingPanel::staticClass());
+    ClassRegistry::add(StartupSplash::staticClass());
+    ClassRegistry::add(SwitchSceneOld::staticClass());
+    ClassRegistry::add(TopPanel::staticClass());
 }
 
 }  // namespace game
