@@ -1,6 +1,7 @@
 // Scene files: what loads, and errors that name the file, the line and the problem.
 #include "engine/components/ui.h"
 #include "engine/scene_loader.h"
+#include "game/register_game.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -130,6 +131,46 @@ TEST_F(SceneLoaderTest, AMalformedSceneKeepsThePreviousOne) {
     EXPECT_EQ(e->scenes().activeSceneName(), "A");
     ASSERT_TRUE(e->scenes().loadFromText("objects:\n  - name: Next\n", "c.yaml", "C"));
     EXPECT_FALSE(w().findByPath("/Old"));
+}
+
+}  // namespace
+
+namespace {
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    CatalogueTest() {
+        engine::log::init({}, true);
+        registerEngineComponents();
+        game::registerGameComponents();
+        auto c = testing_support::config();
+        c.loadCatalogue = true;
+        e = std::make_unique<Engine>(c);
+    }
+    std::unique_ptr<Engine> e;
+};
+
+TEST_F(CatalogueTest, UnknownNamesAreRefusedAndAsyncLoadsReportProgress) {
+    EXPECT_FALSE(e->scenes().load("../../etc/passwd"));
+    EXPECT_FALSE(e->scenes().load("NoSuchScene"));
+    EXPECT_TRUE(e->scenes().loadAsync("NoSuchScene")->failed());
+    auto op = e->scenes().loadAsync("Startup");
+    op->allowActivation = false;
+    float last = -1;
+    for (int i = 0; i < 6; ++i) {
+        e->runFrames(1);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    op->allowActivation = true;
+    e->runFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_EQ(e->scenes().activeSceneName(), "Startup");
+    EXPECT_EQ(e->scenes().activeSceneIndex(), e->scenes().indexOf("Startup"));
+    EXPECT_EQ(e->scenes().names().front(), "Startup");
 }
 
 }  // namespace
