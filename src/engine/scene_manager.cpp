@@ -89,7 +89,7 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
     lastError_.clear();
     const int id = ++nextSceneId_;
     if (!additive) {
-        for (int old = 0; old <= id; ++old) w.destroySceneNow(old);
+        w.destroyAllScenesNow();
         w.setActiveSceneId(id);
         active_ = sceneName;
     }

@@ -328,6 +328,12 @@ void World::destroySceneNow(int id) {
         if (GameObject* g = r.get()) destroyNow(*g);
 }
 
+void World::destroyAllScenesNow() {
+    const std::vector<Obj> victims = sceneRoots_;
+    for (Obj r : victims)
+        if (GameObject* g = r.get()) destroyNow(*g);
+}
+
 // ---- finding -----------------------------------------------------------------------------------
 
 Obj World::findByPath(std::string_view path, Obj from) const {

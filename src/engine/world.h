@@ -104,6 +104,8 @@ public:
     void setActiveSceneId(int id) { activeScene_ = id; }
     /// Destroys every root of scene `id` (not the kept ones), at once; for scene unloads.
     void destroySceneNow(int id);
+    /// Destroys every root of every loaded scene (not the kept ones), at once.
+    void destroyAllScenesNow();
     /// Adds a freshly built, still inactive root to scene id; activate with activateTree.
     void adoptRoot(Obj root, int sceneId);
     /// Creates an object that is not active yet and not attached (for loaders and clones).
