@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every benchmark executable (*_bench) built in the given build folder and prints the results.
+# Usage: bench/run.sh [BUILD_DIR] [extra Google Benchmark flags, e.g. --benchmark_filter=Tween]
+# BENCH_MIN_TIME sets the seconds each benchmark runs for (default 0.2; the whole run stays short).
+set -uo pipefail
+
+build_dir="${1:-build}"
+shift || true
+min_time="${BENCH_MIN_TIME:-0.2}"
+
+if [[ ! -d "$build_dir" ]]; then
+    echo "bench/run.sh: no build folder '$build_dir' (build first: make build)" >&2
+    exit 1
+fi
+
+mapfile -t benches < <(find "$build_dir" -maxdepth 2 -type f -name '*_bench' -perm -u+x | sort)
+if [[ ${#benches[@]} -eq 0 ]]; then
+    echo "bench/run.sh: no *_bench executables under '$build_dir'" >&2
+    exit 1
+fi
+
+output="$(mktemp)"
+trap 'rm -f "$output"' EXIT
+failed=()
+for bench in "${benches[@]}"; do
+    echo "=== $(basename "$bench")"
+    "$bench" --benchmark_min_time="$min_time" "$@" 2>&1 | tee "$output"
+    # A benchmark that skips itself with an error still exits 0: look for its marker too.
+    if [[ ${PIPESTATUS[0]} -ne 0 ]] || grep -q "ERROR OCCURRED" "$output"; then
+        failed+=("$(basename "$bench")")
+    fi
+    echo
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "bench/run.sh: failed: ${failed[*]}" >&2
+    exit 1
+fi
