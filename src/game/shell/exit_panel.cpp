@@ -22,6 +22,8 @@ void ExitPanel::awake() {
 }
 
 void ExitPanel::update() {
+    // A copy that removed itself lives until the end of the frame; only the first one answers.
+    if (go().isBeingDestroyed()) return;
     if (input().backKeyDown() && !isPanelIn) {
         isPanelIn = true;
         PanelIn();
