@@ -2,14 +2,43 @@
 
 #include <iostream>
 
+#include "engine/headless/headless_backend.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_app.h"
+
 namespace app {
 
-// Filled in when the SDL backend lands.
-std::unique_ptr<engine::RenderBackend> makeHeadlessRenderer(int, int) { return nullptr; }
+std::unique_ptr<engine::RenderBackend> makeHeadlessRenderer(int w, int h) {
+    try {
+        return std::make_unique<engine::HeadlessRenderer>(w, h);
+    } catch (const std::exception& e) {
+        engine::log::error("no headless renderer: {}", e.what());
+        return nullptr;
+    }
+}
 
-int runWindow(engine::Engine&, const std::string&, const Options&) {
-    std::cerr << "meadow: this build has no window backend yet. Run with --headless.\n";
-    return 2;
+int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
+    engine::SdlAppOptions opts;
+    if (o.frames) opts.maxFrames = *o.frames;
+    if (!o.screenshot.empty()) {
+        opts.screenshotPath = o.screenshot;
+        opts.screenshotFrame = o.frames ? *o.frames : 1;
+    }
+    bool loaded = false;
+    bool failed = false;
+    engine::SdlApp sdl(opts);
+    const int status = sdl.run(e, [&] {
+        // The first scene loads once the window and its renderer exist.
+        if (loaded) return;
+        loaded = true;
+        if (!e.scenes().loadNow(first)) {
+            std::cerr << "meadow: scene '" << first << "' failed to load: " << e.scenes().lastError() << "\n";
+            failed = true;
+            e.requestQuit();
+        }
+    });
+    if (status != 0) return status;
+    return failed ? 2 : 0;
 }
 
 }  // namespace app

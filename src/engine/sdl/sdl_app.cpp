@@ -1,0 +1,248 @@
+#include "engine/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_audio.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr Uint32 kHiddenDelayMs = 100;  // a minimised game wakes ten times a second, not sixty
+constexpr SDL_FingerID kNoFinger = -1;
+
+// Owns the window objects, so every way out of run() releases them in the right order.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    bool videoStarted = false;
+    ~Window() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// Puts a RecordingAudio (with the recorded events) back when the run ends, so the engine never
+// holds a device whose subsystem is gone.
+struct AudioSwap {
+    Engine* engine = nullptr;
+    ~AudioSwap() {
+        if (!engine) return;
+        auto rec = std::make_unique<RecordingAudio>();
+        if (auto* old = engine->audio().recorded()) rec->events = *old;
+        engine->audio().stopAll();
+        engine->setAudio(std::move(rec));
+    }
+};
+
+}  // namespace
+
+SdlApp::SdlApp(SdlAppOptions options) : options_(std::move(options)) {}
+
+void SdlApp::defaultWindowSize(int usableW, int usableH, int& w, int& h) {
+    const int maxW = static_cast<int>(usableW * 0.9), maxH = static_cast<int>(usableH * 0.9);
+    w = std::min({maxW, maxH * 16 / 9, 1920});
+    w = std::max(w, 320);
+    h = w * 9 / 16;
+}
+
+int SdlApp::fail(const std::string& what) {
+    error_ = "meadow: cannot open a window (" + what + "). Run with --headless to play without a display.";
+    std::fprintf(stderr, "%s\n", error_.c_str());
+    return 2;
+}
+
+int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
+    frames_ = 0;
+    error_.clear();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Fingers are handled as fingers; synthetic mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+
+    Window win;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    win.videoStarted = true;
+    // Without a display SDL falls back to drivers that show nothing; a player would wait at an
+    // invisible window. They are only for whoever asks for them by name (tests).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) return fail("no display found");
+
+    int w = options_.width, h = options_.height;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 1920, 1080};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1920, 1080};
+        defaultWindowSize(usable.w, usable.h, w, h);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    win.window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win.window) return fail(SDL_GetError());
+    SDL_SetWindowMinimumSize(win.window, 320, 180);
+    win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!win.sdl) {
+        log::info("no accelerated renderer ({}); drawing in software", SDL_GetError());
+        win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!win.sdl) return fail(SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(win.sdl, &info);
+    bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    log::info("window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?", vsync ? " with vsync" : "");
+    win.renderer = std::make_unique<SdlRenderer>(win.sdl, options_.renderer);
+    SdlRenderer& renderer = *win.renderer;
+
+    AudioSwap audioSwap;
+    if (options_.sdlAudio) {
+        auto audio = std::make_unique<SdlAudio>();
+        if (auto* old = e.audio().recorded()) audio->events = *old;
+        e.audio().stopAll();
+        e.setAudio(std::move(audio));
+        audioSwap.engine = &e;
+    }
+    RenderBackend* previousBackend = e.renderBackend();
+    if (options_.onReady) options_.onReady(renderer);
+
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double averageInterval = kFrameSeconds;
+    SDL_FingerID finger = kNoFinger;
+    bool mouseHeld = false;
+    bool shotTaken = false;
+
+    int outW = 1, outH = 1;
+    auto toOutput = [&](float x, float y) { return Vec2{x, static_cast<float>(outH) - y}; };
+    auto windowToOutput = [&](int x, int y) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(win.window, &ww, &wh);
+        const float sx = static_cast<float>(outW) / static_cast<float>(std::max(ww, 1));
+        const float sy = static_cast<float>(outH) / static_cast<float>(std::max(wh, 1));
+        return toOutput((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy);
+    };
+
+    while (!e.quitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_GetRendererOutputSize(win.sdl, &outW, &outH);
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    e.requestQuit();
+                    break;
+                case SDL_APP_TERMINATING:
+                    e.flushStore();
+                    e.requestQuit();
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND:
+                    e.flushStore();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.flushStore();
+                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) e.requestQuit();
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    renderer.clearCaches();
+                    break;  // textures are gone
+                case SDL_KEYDOWN:
+                    if (ev.key.repeat) break;
+                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                        e.input().pushBackKey();
+                    if (ev.key.keysym.sym == SDLK_F11) {
+                        const bool full =
+                            (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                        SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                    if (finger != kNoFinger) break;
+                    mouseHeld = true;
+                    e.input().push({PointerEvent::Down, windowToOutput(ev.button.x, ev.button.y)});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                        !mouseHeld)
+                        break;
+                    mouseHeld = false;
+                    e.input().push({PointerEvent::Up, windowToOutput(ev.button.x, ev.button.y)});
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which == SDL_TOUCH_MOUSEID || finger != kNoFinger) break;
+                    e.input().push({PointerEvent::Move, windowToOutput(ev.motion.x, ev.motion.y)});
+                    break;
+                // The first finger down is the pointer until it lifts; other fingers are ignored.
+                case SDL_FINGERDOWN:
+                    if (finger != kNoFinger || mouseHeld) break;
+                    finger = ev.tfinger.fingerId;
+                    e.input().push({PointerEvent::Down, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    break;
+                case SDL_FINGERMOTION:
+                    if (ev.tfinger.fingerId != finger) break;
+                    e.input().push({PointerEvent::Move, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    break;
+                case SDL_FINGERUP:
+                    if (ev.tfinger.fingerId != finger) break;
+                    finger = kNoFinger;
+                    e.input().push({PointerEvent::Up, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (e.quitRequested()) break;
+
+        const Uint32 windowFlags = SDL_GetWindowFlags(win.window);
+        const bool hidden = (windowFlags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+        e.setOutputSize(outW, outH);
+        const double dt = static_cast<double>(frameStart - last) / freq;
+        last = frameStart;
+        if (perFrame) perFrame();
+        if (e.quitRequested()) break;
+        e.setRenderBackend(hidden ? nullptr : &renderer);
+        e.frame(static_cast<float>(dt));
+        ++frames_;
+        if (!hidden) {
+            if (!shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
+                shotTaken = true;
+                if (renderer.saveScreenshot(options_.screenshotPath))
+                    log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
+            }
+            renderer.present();
+        }
+        if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) break;
+
+        // Pacing: vsync paces a visible window; without it (or when the driver ignores it, as
+        // virtual displays do) sleep up to a 60 fps frame.
+        averageInterval = averageInterval * 0.9 + dt * 0.1;
+        if (vsync && frames_ > 30 && averageInterval < 0.5 * kFrameSeconds) {
+            log::info("vsync has no effect here; pacing frames with a timer");
+            vsync = false;
+        }
+        const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        if (hidden)
+            SDL_Delay(kHiddenDelayMs);
+        else if (!vsync && busy < kFrameSeconds)
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - busy) * 1000.0));
+    }
+    e.flushStore();
+    e.setRenderBackend(previousBackend);
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,678 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include "engine/components/erase_mask.h"
+#include "engine/components/ui.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<float, 8> kScaleBuckets{0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
+constexpr uint64_t kCheckerKey = ~0ull;
+constexpr size_t kMaxBatchQuads = 2048;
+constexpr uint64_t kMaskIdleFrames = 300;  // a mask not drawn this long frees its texture
+
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
+}
+SDL_Color toSdl(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+bool fileExists(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Text sizes snap to a few steps so a size tween reuses glyph caches; the quad scales the rest.
+int textSizeBucket(float px) {
+    const int p = static_cast<int>(std::ceil(std::clamp(px, 4.0f, 512.0f)));
+    if (p <= 24) return p;
+    if (p <= 64) return (p + 1) / 2 * 2;
+    if (p <= 128) return (p + 3) / 4 * 4;
+    return (p + 15) / 16 * 16;
+}
+
+// Pictures are kept as ARGB8888: every renderer takes it, it is the headless surface's format,
+// and erase masks can edit its alpha as the top byte of a 32-bit pixel.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Surface* toPictureFormat(SDL_Surface* s) {
+    if (!s || s->format->format == kPictureFormat) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPictureFormat, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// Sets the root width/height of an SVG text so nanosvg rasterises at w x h; keeps (or adds) the
+// viewBox so the drawing scales with it.
+std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return svg;
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string tag = svg.substr(open, close - open);
+    static const std::regex width(R"((\s)width\s*=\s*("[^"]*"|'[^']*'))");
+    static const std::regex height(R"((\s)height\s*=\s*("[^"]*"|'[^']*'))");
+    const bool hasViewBox = tag.find("viewBox") != std::string::npos;
+    tag = std::regex_replace(tag, width, "");
+    tag = std::regex_replace(tag, height, "");
+    std::string attrs = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    if (!hasViewBox)
+        attrs += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    tag.insert(4, attrs);
+    return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+}  // namespace
+
+size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    for (int v : {k.size, k.outline, k.bold ? 1 : 0, k.wrap, k.align})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+float SdlRenderer::scaleBucket(float pixelScale) {
+    for (float b : kScaleBuckets)
+        if (pixelScale <= b * 1.001f) return b;
+    return kScaleBuckets.back();
+}
+
+std::string SdlRenderer::findFont(const std::string& preferred, bool bold) {
+    if (!preferred.empty()) {
+        if (fileExists(preferred)) return preferred;
+        log::warn("font {} not found; using an installed font", preferred);
+    }
+    if (const char* env = std::getenv("MEADOW_FONT"); env && *env) {
+        if (fileExists(env)) return env;
+        log::warn("MEADOW_FONT={} not found; using an installed font", env);
+    }
+    const char* bolds[] = {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    const char* regulars[] = {"/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    for (const char* p : bold ? bolds : regulars)
+        if (fileExists(p)) return p;
+    // A regular face may be missing while a bold one is there: any face beats no text.
+    if (!bold) return findFont({}, true);
+    return {};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SdlRendererOptions options) : r_(r), options_(std::move(options)) {
+    if (TTF_Init() < 0) log::warn("cannot start the font library: {}", TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    fontPath_ = findFont(options_.fontPath, true);
+    const bool explicitFont = !options_.fontPath.empty() || std::getenv("MEADOW_FONT");
+    regularFontPath_ = explicitFont ? fontPath_ : findFont({}, false);
+    if (fontPath_.empty())
+        log::warn("no font found (install fonts-quicksand or set MEADOW_FONT): texts are not drawn");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
+        maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    batchVerts_.reserve(kMaxBatchQuads * 4);
+    batchIndices_.reserve(kMaxBatchQuads * 6);
+}
+
+SdlRenderer::~SdlRenderer() {
+    clearCaches();
+    TTF_Quit();
+}
+
+void SdlRenderer::clearCaches() {
+    batchVerts_.clear();
+    batchIndices_.clear();
+    batchTex_ = nullptr;
+    for (auto& [k, p] : pictures_) {
+        if (p.tex) SDL_DestroyTexture(p.tex);
+        if (p.pixels) SDL_FreeSurface(p.pixels);
+    }
+    pictures_.clear();
+    placeholderId_ = -2;
+    for (auto& [k, e] : texts_) releaseText(e);
+    texts_.clear();
+    textLru_.clear();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    for (auto& [k, m] : masks_)
+        if (m.tex) SDL_DestroyTexture(m.tex);
+    masks_.clear();
+}
+
+void SdlRenderer::checkCatalogue() {
+    // Sprite ids belong to one catalogue; a new asset root makes every cached picture stale.
+    if (Assets::root() == catalogueRoot_) return;
+    clearCaches();
+    catalogueRoot_ = Assets::root();
+}
+
+int SdlRenderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::begin(Color clear) {
+    ++frame_;
+    checkCatalogue();
+    for (auto it = masks_.begin(); it != masks_.end();) {
+        if (frame_ - it->second.lastFrame > kMaskIdleFrames) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = masks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r_);
+}
+
+void SdlRenderer::end() {
+    flushBatch();
+    SDL_RenderFlush(r_);
+}
+
+void SdlRenderer::present() {
+    SDL_RenderPresent(r_);
+}
+
+void SdlRenderer::flushBatch() {
+    if (!batchVerts_.empty())
+        SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()),
+                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+    batchVerts_.clear();
+    batchIndices_.clear();
+}
+
+void SdlRenderer::pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c) {
+    // Consecutive quads of one texture (particles, tiles) go to the GPU as one call.
+    if (tex != batchTex_ || batchVerts_.size() >= kMaxBatchQuads * 4) {
+        flushBatch();
+        batchTex_ = tex;
+    }
+    const SDL_Color col = toSdl(c);
+    const int base = static_cast<int>(batchVerts_.size());
+    for (int i = 0; i < 4; ++i) batchVerts_.push_back({{corner[i].x, corner[i].y}, col, {uv[i].x, uv[i].y}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+}
+
+void SdlRenderer::warnOnce(const std::string& name, const std::string& why) {
+    if (warned_.insert(name).second) log::warn("picture '{}' {}: showing the placeholder", name, why);
+}
+
+SDL_Surface* SdlRenderer::rasterise(const std::string& path, float bucket, int naturalW, int naturalH) {
+    if (!endsWith(path, ".svg")) return toPictureFormat(IMG_Load(path.c_str()));
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        SDL_SetError("cannot read %s", path.c_str());
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    float scale = bucket;
+    const int longest = std::max(naturalW, naturalH);
+    if (static_cast<float>(longest) * scale > static_cast<float>(maxTexture_))
+        scale = static_cast<float>(maxTexture_) / static_cast<float>(longest);
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(naturalW) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(naturalH) * scale)));
+    const std::string svg = resizeSvg(ss.str(), w, h, naturalW, naturalH);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "SVG");
+    if (s && (s->w <= 0 || s->h <= 0)) {
+        SDL_FreeSurface(s);
+        SDL_SetError("empty picture");
+        return nullptr;
+    }
+    return toPictureFormat(s);
+}
+
+const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixels) {
+    if (placeholderId_ == -2) {
+        placeholderId_ = -1;
+        for (size_t i = 0; i < Assets::spriteCount(); ++i) {
+            const SpriteAsset& a = Assets::sprite(static_cast<int32_t>(i));
+            if (a.name == "placeholder" && !a.missing) placeholderId_ = static_cast<int>(i);
+        }
+    }
+    if (placeholderId_ >= 0) {
+        const SpriteAsset& a = Assets::sprite(placeholderId_);
+        const uint64_t key =
+            (static_cast<uint64_t>(placeholderId_) << 16) | static_cast<uint64_t>(bucket * 4);
+        auto it = pictures_.find(key);
+        if (it == pictures_.end() || (keepPixels && !it->second.pixels)) {
+            if (SDL_Surface* s =
+                    rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y))) {
+                Picture& p = pictures_[key];
+                if (!p.tex) {
+                    p.tex = SDL_CreateTextureFromSurface(r_, s);
+                    SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+                }
+                if (p.pixels) SDL_FreeSurface(p.pixels);
+                p.w = s->w;
+                p.h = s->h;
+                p.pixels = keepPixels ? s : (SDL_FreeSurface(s), nullptr);
+                return &p;
+            }
+            log::warn("the placeholder picture cannot be read ({}); using a checker", IMG_GetError());
+            placeholderId_ = -1;
+        } else {
+            return &it->second;
+        }
+    }
+    Picture& p = pictures_[kCheckerKey];
+    if (!p.tex) {
+        // Magenta and white squares: impossible to mistake for real art.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, kPictureFormat);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool magenta = ((x / 16) + (y / 16)) % 2 == 0;
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                    magenta ? 0xFFFF00FFu : 0xFFFFFFFFu;
+            }
+        p.tex = SDL_CreateTextureFromSurface(r_, s);
+        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);
+        p.w = p.h = 64;
+        p.pixels = s;
+    }
+    return &p;
+}
+
+const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, bool keepPixels) {
+    if (!s) return nullptr;
+    const float bucket = scaleBucket(pixelScale);
+    const SpriteAsset& a = Assets::sprite(s.id);
+    if (a.missing) {
+        // The catalogue logged the unknown name when it was looked up.
+        if (!a.warned) warnOnce(a.name, "is missing");
+        return placeholder(bucket, keepPixels);
+    }
+    const bool svg = endsWith(a.path, ".svg");
+    // PNGs are used as they are: one texture for every scale.
+    const uint64_t key = (static_cast<uint64_t>(s.id) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0);
+    auto it = pictures_.find(key);
+    if (it != pictures_.end() && (!keepPixels || it->second.pixels || !it->second.tex)) {
+        if (!it->second.tex) return placeholder(bucket, keepPixels);  // failed before
+        return &it->second;
+    }
+    Picture& p = pictures_[key];
+    SDL_Surface* surf = rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y));
+    if (!surf) {
+        warnOnce(a.name, std::string("cannot be loaded (") + IMG_GetError() + ")");
+        return placeholder(bucket, keepPixels);
+    }
+    if (!p.tex) {
+        p.tex = SDL_CreateTextureFromSurface(r_, surf);
+        if (!p.tex) {
+            warnOnce(a.name, std::string("cannot become a texture (") + SDL_GetError() + ")");
+            SDL_FreeSurface(surf);
+            return placeholder(bucket, keepPixels);
+        }
+        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    }
+    p.w = surf->w;
+    p.h = surf->h;
+    if (keepPixels) {
+        if (p.pixels) SDL_FreeSurface(p.pixels);
+        p.pixels = surf;
+    } else {
+        SDL_FreeSurface(surf);
+    }
+    return &p;
+}
+
+void SdlRenderer::drawQuad(const QuadDraw& q) {
+    const Picture* p = picture(q.sprite, q.pixelScale, false);
+    if (!p || !p->tex) return;
+    pushQuad(p->tex, q.corner, q.uv, q.color);
+}
+
+void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {
+    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    flushBatch();
+    const SDL_Color col = toSdl(c);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+    const SDL_FRect rect{x, y, w, h};
+    SDL_RenderFillRectF(r_, &rect);
+}
+
+// ---- text ----
+
+TTF_Font* SdlRenderer::font(int size, bool bold, int outline) {
+    const uint64_t key =
+        (static_cast<uint64_t>(size) << 20) | (static_cast<uint64_t>(outline) << 1) | (bold ? 1 : 0);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = bold ? fontPath_ : regularFontPath_;
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    if (!f) {
+        if (!path.empty() && warned_.insert("font:" + path).second)
+            log::warn("cannot open font {}: {}", path, TTF_GetError());
+        fonts_[key] = nullptr;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+void SdlRenderer::releaseText(TextEntry& e) {
+    if (e.fill) SDL_DestroyTexture(e.fill);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+    e.fill = e.outline = nullptr;
+}
+
+const SdlRenderer::TextEntry* SdlRenderer::textEntry(const TextKey& key) {
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
+        return &it->second;
+    }
+    TTF_Font* f = font(key.size, key.bold, 0);
+    if (!f) return nullptr;
+    const bool multiLine = key.text.find('\n') != std::string::npos;
+    // Glyphs are rendered white; the quad's vertex colour gives them their colour, so a colour
+    // tween reuses one texture.
+    const SDL_Color white{255, 255, 255, 255};
+    auto render = [&](TTF_Font* font) -> SDL_Texture* {
+        SDL_Surface* s = nullptr;
+        if (multiLine || key.wrap > 0) {
+            TTF_SetFontWrappedAlign(font, key.align == AlignLeft    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : key.align == AlignRight ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+            s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, static_cast<Uint32>(key.wrap));
+        } else {
+            s = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
+        }
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        return t;
+    };
+    TextEntry e;
+    e.fill = render(f);
+    if (!e.fill) {
+        if (warned_.insert("text:" + key.text).second)
+            log::warn("cannot render text '{}': {}", key.text, TTF_GetError());
+        return nullptr;
+    }
+    SDL_QueryTexture(e.fill, nullptr, nullptr, &e.w, &e.h);
+    if (key.outline > 0)
+        if (TTF_Font* of = font(key.size, key.bold, key.outline)) {
+            e.outline = render(of);
+            if (e.outline) SDL_QueryTexture(e.outline, nullptr, nullptr, &e.ow, &e.oh);
+        }
+    textLru_.push_front(key);
+    e.lru = textLru_.begin();
+    auto [it, inserted] = texts_.emplace(key, e);
+    while (texts_.size() > std::max<size_t>(options_.textCacheEntries, 1)) {
+        auto old = texts_.find(textLru_.back());
+        releaseText(old->second);
+        texts_.erase(old);
+        textLru_.pop_back();
+    }
+    return &it->second;
+}
+
+void SdlRenderer::drawText(const TextDraw& t) {
+    if (t.text.empty() || fontPath_.empty() || (t.color.a <= 0.001f && t.outline.a <= 0.001f)) return;
+    if (t.pixelSize < 0.5f) return;
+    const int size = textSizeBucket(t.pixelSize);
+    const float scale = t.pixelSize / static_cast<float>(size);
+    TextKey key{t.text, size, 0, t.bold, 0, t.align};
+    if (t.outline.a > 0.001f)
+        key.outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * 0.08f)));
+    // Lines longer than the rect wrap at spaces (in pixels of the bucket size).
+    // No glyph is wider than the font size, so a rect that wide per byte needs no measuring.
+    const int boxPx = static_cast<int>(std::lround(t.box.x / scale));
+    if (t.box.x > 0 && t.text.find(' ') != std::string::npos &&
+        static_cast<size_t>(boxPx) < t.text.size() * static_cast<size_t>(size)) {
+        if (TTF_Font* f = font(size, t.bold, 0)) {
+            int longest = 0;
+            std::stringstream lines(t.text);
+            for (std::string line; std::getline(lines, line);) {
+                int w = 0, h = 0;
+                TTF_SizeUTF8(f, line.c_str(), &w, &h);
+                longest = std::max(longest, w);
+            }
+            if (longest > boxPx) key.wrap = std::max(1, boxPx);
+        }
+    }
+    const TextEntry* e = textEntry(key);
+    if (!e) return;
+    flushBatch();
+
+    const float bw = static_cast<float>(e->w) * scale, bh = static_cast<float>(e->h) * scale;
+    float x0 = -bw * 0.5f;
+    if (t.align == AlignLeft)
+        x0 = -t.box.x * 0.5f;
+    else if (t.align == AlignRight)
+        x0 = t.box.x * 0.5f - bw;
+    const float y0 = -bh * 0.5f;
+    const float r = t.rotation * kPi / 180.0f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    // Local offsets (x right, y down) to output pixels, rotated counter-clockwise on screen.
+    auto place = [&](float lx, float ly) {
+        return Vec2{t.center.x + lx * cs + ly * sn, t.center.y - lx * sn + ly * cs};
+    };
+    auto quad = [&](SDL_Texture* tex, float lx, float ly, float w, float h, Color c) {
+        const Vec2 corner[4] = {place(lx, ly), place(lx + w, ly), place(lx + w, ly + h), place(lx, ly + h)};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        pushQuad(tex, corner, uv, c);
+    };
+    if (e->outline && t.outline.a > 0.001f) {
+        const float o = static_cast<float>(key.outline) * scale;
+        quad(e->outline, x0 - o, y0 - o, static_cast<float>(e->ow) * scale, static_cast<float>(e->oh) * scale,
+             t.outline);
+    }
+    if (t.color.a > 0.001f) quad(e->fill, x0, y0, bw, bh, t.color);
+    flushBatch();
+}
+
+Vec2 SdlRenderer::measureText(const std::string& text, float pixelSize, bool bold) {
+    if (text.empty() || pixelSize <= 0) return {0, 0};
+    const int size = textSizeBucket(pixelSize);
+    TTF_Font* f = font(size, bold, 0);
+    if (!f) return {text.size() * pixelSize * 0.5f, pixelSize};  // no font: a rough guess
+    const float scale = pixelSize / static_cast<float>(size);
+    int longest = 0, lines = 0;
+    std::stringstream ss(text);
+    for (std::string line; std::getline(ss, line); ++lines) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, line.c_str(), &w, &h);
+        longest = std::max(longest, w);
+    }
+    lines = std::max(lines, 1);
+    const int height = TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f);
+    return {static_cast<float>(longest) * scale, static_cast<float>(height) * scale};
+}
+
+// ---- erase masks ----
+
+void SdlRenderer::updateMask(MaskEntry& me, const EraseMask& mask, const Picture& cover) {
+    const std::vector<uint8_t>& cells = mask.cells();
+    const int gw = mask.gridWidth, gh = mask.gridHeight;
+    const bool gridOk = gw > 0 && gh > 0 && cells.size() == static_cast<size_t>(gw) * static_cast<size_t>(gh);
+    const int W = me.w, H = me.h;
+    // Only the pixels near cells that changed since the last upload are recomputed.
+    int rx0 = 0, ry0 = 0, rx1 = W, ry1 = H;
+    if (gridOk && me.gw == gw && me.gh == gh && me.cells.size() == cells.size() && me.version != 0) {
+        int cx0 = gw, cy0 = gh, cx1 = -1, cy1 = -1;
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x);
+                if (cells[i] != me.cells[i]) {
+                    cx0 = std::min(cx0, x);
+                    cx1 = std::max(cx1, x);
+                    cy0 = std::min(cy0, y);
+                    cy1 = std::max(cy1, y);
+                }
+            }
+        if (cx1 < 0) return;
+        const float sx = static_cast<float>(W) / static_cast<float>(gw);
+        const float sy = static_cast<float>(H) / static_cast<float>(gh);
+        rx0 = std::max(0, static_cast<int>(std::floor((static_cast<float>(cx0) - 0.5f) * sx)) - 1);
+        rx1 = std::min(W, static_cast<int>(std::ceil((static_cast<float>(cx1) + 1.5f) * sx)) + 1);
+        ry0 = std::max(0, static_cast<int>(std::floor((static_cast<float>(cy0) - 0.5f) * sy)) - 1);
+        ry1 = std::min(H, static_cast<int>(std::ceil((static_cast<float>(cy1) + 1.5f) * sy)) + 1);
+    }
+    if (gridOk)
+        me.cells = cells;
+    else
+        me.cells.clear();
+    me.gw = gw;
+    me.gh = gh;
+    if (rx1 <= rx0 || ry1 <= ry0) return;
+
+    // Coverage is the bilinear blend of the four nearest cell centres: erased edges come out
+    // soft rather than blocky.
+    struct Tap {
+        int i0, i1;
+        float w1;
+    };
+    auto taps = [](int from, int to, int pixels, int cellsN) {
+        std::vector<Tap> out;
+        out.reserve(static_cast<size_t>(to - from));
+        for (int p = from; p < to; ++p) {
+            const float g =
+                (static_cast<float>(p) + 0.5f) * static_cast<float>(cellsN) / static_cast<float>(pixels) -
+                0.5f;
+            const int i0 = std::clamp(static_cast<int>(std::floor(g)), 0, cellsN - 1);
+            const int i1 = std::min(i0 + 1, cellsN - 1);
+            out.push_back({i0, i1, std::clamp(g - std::floor(g), 0.0f, 1.0f) * (g < 0 ? 0.0f : 1.0f)});
+        }
+        return out;
+    };
+    const std::vector<Tap> xs = gridOk ? taps(rx0, rx1, W, gw) : std::vector<Tap>();
+    const std::vector<Tap> ys = gridOk ? taps(ry0, ry1, H, gh) : std::vector<Tap>();
+
+    SDL_Rect rect{rx0, ry0, rx1 - rx0, ry1 - ry0};
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(me.tex, &rect, &dst, &pitch) != 0) return;
+    const SDL_Surface* src = cover.pixels;
+    for (int y = ry0; y < ry1; ++y) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch) + rx0;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) + (y - ry0) * pitch);
+        const uint8_t* row0 = nullptr;
+        const uint8_t* row1 = nullptr;
+        float wy = 0;
+        if (gridOk) {
+            const Tap& ty = ys[static_cast<size_t>(y - ry0)];
+            row0 = cells.data() + static_cast<size_t>(ty.i0) * static_cast<size_t>(gw);
+            row1 = cells.data() + static_cast<size_t>(ty.i1) * static_cast<size_t>(gw);
+            wy = ty.w1;
+        }
+        for (int x = 0; x < rect.w; ++x) {
+            float cover01 = 1;
+            if (gridOk) {
+                const Tap& tx = xs[static_cast<size_t>(x)];
+                const float top = lerp(row0[tx.i0] ? 1.0f : 0.0f, row0[tx.i1] ? 1.0f : 0.0f, tx.w1);
+                const float bottom = lerp(row1[tx.i0] ? 1.0f : 0.0f, row1[tx.i1] ? 1.0f : 0.0f, tx.w1);
+                cover01 = lerp(top, bottom, wy);
+            }
+            // ARGB8888: alpha in the top byte.
+            const Uint32 a = static_cast<Uint32>(static_cast<float>(in[x] >> 24) * cover01 + 0.5f);
+            out[x] = (in[x] & 0x00FFFFFFu) | (a << 24);
+        }
+    }
+    SDL_UnlockTexture(me.tex);
+}
+
+void SdlRenderer::drawMask(const MaskDraw& m) {
+    const QuadDraw& q = m.quad;
+    const Picture* cover = picture(q.sprite, q.pixelScale, true);
+    if (!cover || !cover->tex) return;
+    if (!m.mask || !cover->pixels) {
+        pushQuad(cover->tex, q.corner, q.uv, q.color);
+        return;
+    }
+    MaskEntry& me = masks_[m.mask];
+    // The address may be reused by a later mask; the object handle tells them apart.
+    const Obj owner = m.mask->gameObject();
+    if (me.owner != owner || me.w != cover->w || me.h != cover->h || !me.tex) {
+        flushBatch();
+        if (me.tex) SDL_DestroyTexture(me.tex);
+        me = MaskEntry{};
+        me.owner = owner;
+        me.w = cover->w;
+        me.h = cover->h;
+        me.tex = SDL_CreateTexture(r_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING, me.w, me.h);
+        if (!me.tex) {
+            pushQuad(cover->tex, q.corner, q.uv, q.color);
+            return;
+        }
+        SDL_SetTextureBlendMode(me.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(me.tex, SDL_ScaleModeLinear);
+        updateMask(me, *m.mask, *cover);
+        me.version = m.mask->version() | 0x80000000u;  // never 0 once uploaded
+    } else if (me.version != (m.mask->version() | 0x80000000u)) {
+        flushBatch();  // the texture must not change under quads already batched with it
+        updateMask(me, *m.mask, *cover);
+        me.version = m.mask->version() | 0x80000000u;
+    }
+    me.lastFrame = frame_;
+    pushQuad(me.tex, q.corner, q.uv, q.color);
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    flushBatch();
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0) {
+        log::warn("screenshot {} not written: the output is empty", path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log::warn("screenshot {} not written: {}", path, SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (!ok) log::warn("screenshot {} not written: cannot read pixels ({})", path, SDL_GetError());
+    if (ok) {
+        // Screens are opaque; a window's alpha channel may hold anything.
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+        ok = IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) log::warn("screenshot {} not written: {}", path, IMG_GetError());
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

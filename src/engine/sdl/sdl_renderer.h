@@ -1,0 +1,134 @@
+#pragma once
+// The render backend over an SDL_Renderer: pictures as textured triangles (SVGs rasterised at the
+// size the output needs), text through SDL_ttf, erase masks as streaming textures. Used by the
+// window and, over a software renderer, by the headless runner, so both draw the same pixels.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/handle.h"
+
+namespace engine {
+
+struct SdlRendererOptions {
+    /// Font file for texts; empty: MEADOW_FONT, else Quicksand Bold, else DejaVu Sans Bold.
+    std::string fontPath;
+    /// Rendered text textures kept (least recently used are dropped first).
+    size_t textCacheEntries = 256;
+};
+
+class SdlRenderer : public RenderBackend {
+  public:
+    /// Draws into r, which the caller owns and keeps alive for this object's lifetime.
+    explicit SdlRenderer(SDL_Renderer* r, SdlRendererOptions options = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int width() const override;
+    int height() const override;
+    void begin(Color clear) override;
+    void drawQuad(const QuadDraw& q) override;
+    void fillRect(float x, float y, float w, float h, Color c) override;
+    void drawText(const TextDraw& t) override;
+    void drawMask(const MaskDraw& m) override;
+    /// Submits what is batched; does not present (the window presents after screenshots).
+    void end() override;
+    bool saveScreenshot(const std::string& path) override;
+    Vec2 measureText(const std::string& text, float pixelSize, bool bold) override;
+
+    /// Shows the frame (windows); a no-op for surface renderers.
+    void present();
+    SDL_Renderer* sdl() const { return r_; }
+    /// Drops every cached texture and font (after the catalogue changed, or to free memory).
+    void clearCaches();
+    /// Number of picture textures in the cache (tests).
+    size_t pictureCacheSize() const { return pictures_.size(); }
+    /// The font file in use, or "" when none was found (texts are then not drawn).
+    const std::string& fontPath() const { return fontPath_; }
+
+    /// The font path from MEADOW_FONT or the installed fonts; "" when none exists.
+    static std::string findFont(const std::string& preferred, bool bold);
+    /// Rasterisation scale bucket for an output/picture pixel ratio: the smallest bucket >= it.
+    static float scaleBucket(float pixelScale);
+
+  private:
+    struct Picture {
+        SDL_Texture* tex = nullptr;
+        SDL_Surface* pixels = nullptr;  // kept only for pictures used as erase-mask covers
+        int w = 0, h = 0;
+    };
+    struct TextKey {
+        std::string text;
+        int size;
+        int outline;
+        bool bold;
+        int wrap;
+        int align;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct TextEntry {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int w = 0, h = 0;    // fill texture size, pixels at the bucket size
+        int ow = 0, oh = 0;  // outline texture size
+        std::list<TextKey>::iterator lru;
+    };
+    struct MaskEntry {
+        Obj owner;
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        int spriteId = -1;
+        float bucket = 0;
+        uint32_t version = 0;
+        std::vector<uint8_t> cells;  // the cells the texture shows
+        int gw = 0, gh = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    void flushBatch();
+    void pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c);
+    // The texture to draw sprite s with at this pixel scale (the placeholder when it is missing).
+    const Picture* picture(Sprite s, float pixelScale, bool keepPixels);
+    const Picture* placeholder(float bucket, bool keepPixels);
+    SDL_Surface* rasterise(const std::string& path, float bucket, int naturalW, int naturalH);
+    void warnOnce(const std::string& name, const std::string& why);
+    TTF_Font* font(int size, bool bold, int outline);
+    const TextEntry* textEntry(const TextKey& key);
+    void releaseText(TextEntry& e);
+    void updateMask(MaskEntry& me, const EraseMask& mask, const Picture& cover);
+    void checkCatalogue();
+
+    SDL_Renderer* r_;
+    SdlRendererOptions options_;
+    std::string fontPath_, regularFontPath_;
+    int maxTexture_ = 8192;
+    uint64_t frame_ = 0;
+    std::string catalogueRoot_;
+
+    std::unordered_map<uint64_t, Picture> pictures_;
+    std::unordered_set<std::string> warned_;
+    int placeholderId_ = -2;  // -2: not looked up yet, -1: no "placeholder" art
+
+    std::unordered_map<uint64_t, TTF_Font*> fonts_;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
+    std::list<TextKey> textLru_;  // front = most recently used
+
+    std::unordered_map<const EraseMask*, MaskEntry> masks_;
+
+    std::vector<SDL_Vertex> batchVerts_;
+    std::vector<int> batchIndices_;
+    SDL_Texture* batchTex_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,403 @@
+// The SDL renderer, drawn headless: pictures land on the right pixels in the right order and
+// colour, fills cut them, missing pictures show the placeholder, texts and erase masks draw.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/components/camera.h"
+#include "engine/components/erase_mask.h"
+#include "engine/components/ui.h"
+#include "engine/engine.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/log.h"
+#include "engine/register.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
+
+void write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+std::string svg(int w, int h, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" +
+           body + "</svg>";
+}
+
+// Two asset folders of small pictures of known colours: "full" has a placeholder picture (solid
+// green), "bare" has none, so the built-in checker shows.
+fs::path fixtureRoot(bool withPlaceholder) {
+    const fs::path root = fs::temp_directory_path() / ("meadow-render-test-" + std::to_string(::getpid()) +
+                                                       (withPlaceholder ? "-full" : "-bare"));
+    if (fs::exists(root)) return root;
+    write(root / "art/white.svg", svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#FFFFFF\"/>"));
+    write(root / "art/halves.svg", svg(64, 32,
+                                       "<rect width=\"32\" height=\"32\" fill=\"#FF0000\"/>"
+                                       "<rect x=\"32\" width=\"32\" height=\"32\" fill=\"#0000FF\"/>"));
+    // The edge sits inside a pixel of the natural size: only a larger raster keeps it sharp.
+    write(root / "art/edge.svg", svg(10, 10,
+                                     "<rect width=\"4.5\" height=\"10\" fill=\"#FF0000\"/>"
+                                     "<rect x=\"4.5\" width=\"5.5\" height=\"10\" fill=\"#0000FF\"/>"));
+    write(root / "art/broken.svg", "this is not a picture");
+    if (withPlaceholder)
+        write(root / "art/placeholder.svg",
+              svg(32, 32, "<rect width=\"32\" height=\"32\" fill=\"#00FF00\"/>"));
+    return root;
+}
+
+// Screen (1920x1080) with a black camera view and a canvas whose units are output pixels, with
+// (0, 0) at the centre (960, 540) and y up.
+class RenderTest : public ::testing::Test {
+  protected:
+    explicit RenderTest(bool withPlaceholder = true) {
+        log::init({}, true);
+        registerEngineComponents();
+        e = std::make_unique<Engine>(
+            EngineConfig{fixtureRoot(withPlaceholder).string(), ":memory:", 1 / 60.f, false});
+        Obj cam = e->world().create("Main Camera");
+        cam->addComponent<Camera>()->background = kBlack;
+        canvas = e->world().create("Canvas");
+        canvas->setLocalScale({0.01f, 0.01f, 1});
+        e->setOutputSize(r.width(), r.height());
+        e->setRenderBackend(&r);
+    }
+    ~RenderTest() override { e->setRenderBackend(nullptr); }
+
+    Obj image(const std::string& art, Vec2 pos, Vec2 size, Color c = kWhite, Obj parent = {}) {
+        Obj o = e->world().create(art, parent ? parent : canvas);
+        o->setLocalPosition({pos.x, pos.y, 0});
+        o->setSize(size);
+        auto* img = o->addComponent<Image>();
+        img->sprite = Sprite::named(art);
+        img->color = c;
+        return o;
+    }
+    void draw() { e->runFrames(1); }
+    // The output pixel at canvas point (x, y).
+    SDL_Color at(float x, float y) const {
+        return r.pixel(static_cast<int>(960 + x), static_cast<int>(540 - y));
+    }
+
+    HeadlessRenderer r{1920, 1080};
+    std::unique_ptr<Engine> e;
+    Obj canvas;
+};
+
+::testing::AssertionResult near(SDL_Color got, Color want, int tolerance = 3) {
+    const int w[3] = {int(want.r * 255 + 0.5f), int(want.g * 255 + 0.5f), int(want.b * 255 + 0.5f)};
+    const int g[3] = {got.r, got.g, got.b};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(w[i] - g[i]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "got rgb(" << g[0] << "," << g[1] << "," << g[2] << "), want rgb(" << w[0] << ","
+                   << w[1] << "," << w[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RenderTest, QuadCoversItsRectInItsColour) {
+    image("white", {200, 100}, {100, 60}, kRed);
+    draw();
+    EXPECT_TRUE(near(at(200, 100), kRed));
+    EXPECT_TRUE(near(at(153, 127), kRed));  // just inside the corners
+    EXPECT_TRUE(near(at(247, 73), kRed));
+    EXPECT_TRUE(near(at(145, 100), kBlack));  // just outside each side
+    EXPECT_TRUE(near(at(255, 100), kBlack));
+    EXPECT_TRUE(near(at(200, 135), kBlack));
+    EXPECT_TRUE(near(at(200, 65), kBlack));
+}
+
+TEST_F(RenderTest, TransformsMoveTheTexture) {
+    // halves: red on the left, blue on the right.
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        float rotation;
+        Vec2 a, b;  // canvas points expected red and blue
+    } cases[] = {
+        {"plain", {1, 1, 1}, 0, {-60, 0}, {60, 0}},
+        {"mirrored", {-1, 1, 1}, 0, {60, 0}, {-60, 0}},
+        {"upside down", {1, 1, 1}, 180, {60, 0}, {-60, 0}},
+        {"quarter turn counter-clockwise", {1, 1, 1}, 90, {0, -60}, {0, 60}},
+    };
+    Obj o = image("halves", {0, 0}, {200, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o->setLocalScale(c.scale);
+        o->setLocalRotation(c.rotation);
+        draw();
+        EXPECT_TRUE(near(at(c.a.x, c.a.y), kRed));
+        EXPECT_TRUE(near(at(c.b.x, c.b.y), kBlue));
+    }
+}
+
+TEST_F(RenderTest, HierarchyOrderIsDrawOrder) {
+    Obj a = image("white", {0, 0}, {100, 100}, kRed);
+    Obj b = image("white", {0, 0}, {100, 100}, kBlue);
+    draw();
+    EXPECT_TRUE(near(at(0, 0), kBlue)) << "the later sibling is on top";
+    a->setAsLastSibling();
+    draw();
+    EXPECT_TRUE(near(at(0, 0), kRed));
+    image("white", {0, 0}, {40, 40}, kWhite, b);
+    b->setAsLastSibling();
+    draw();
+    EXPECT_TRUE(near(at(0, 0), kWhite)) << "a child is drawn over its parent";
+    EXPECT_TRUE(near(at(40, 0), kBlue));
+}
+
+TEST_F(RenderTest, CanvasGroupsMultiplyAlpha) {
+    struct Case {
+        const char* name;
+        float outer, inner;
+        bool innerIgnoresParents;
+        float grey;
+    } cases[] = {
+        {"half", 0.5f, 1, false, 0.5f},
+        {"nested halves", 0.5f, 0.5f, false, 0.25f},
+        {"inner ignores the outer", 0.5f, 0.5f, true, 0.5f},
+        {"outer hidden", 0, 1, false, 0},
+    };
+    Obj outer = e->world().create("Outer", canvas);
+    Obj inner = e->world().create("Inner", outer);
+    auto* og = outer->addComponent<CanvasGroup>();
+    auto* ig = inner->addComponent<CanvasGroup>();
+    image("white", {0, 0}, {100, 100}, kWhite, inner);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        og->alpha = c.outer;
+        ig->alpha = c.inner;
+        ig->ignoreParentGroups = c.innerIgnoresParents;
+        draw();
+        EXPECT_TRUE(near(at(0, 0), {c.grey, c.grey, c.grey, 1}));
+    }
+}
+
+TEST_F(RenderTest, FillAmountCutsThePicture) {
+    struct Case {
+        const char* name;
+        int method;
+        float amount;
+        Vec2 shown, hidden;
+    } cases[] = {
+        {"horizontal half keeps the left", FillHorizontal, 0.5f, {-50, 0}, {50, 0}},
+        {"horizontal quarter", FillHorizontal, 0.25f, {-80, 0}, {-20, 0}},
+        {"vertical half keeps the bottom", FillVertical, 0.5f, {-50, -50}, {-50, 50}},
+    };
+    Obj o = image("halves", {0, 0}, {200, 200});
+    auto* img = o->getComponent<Image>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img->fillMethod = c.method;
+        img->fillAmount = c.amount;
+        draw();
+        EXPECT_TRUE(near(at(c.shown.x, c.shown.y), kRed));
+        EXPECT_TRUE(near(at(c.hidden.x, c.hidden.y), kBlack));
+    }
+    img->fillMethod = FillHorizontal;
+    img->fillAmount = 0.75f;
+    draw();
+    EXPECT_TRUE(near(at(40, 0), kBlue))
+        << "the kept part shows its own part of the picture, not a squeezed whole";
+}
+
+TEST_F(RenderTest, SvgIsRasterisedAtTheSizeItIsDrawn) {
+    // edge.svg is 10 px wide with the colour change at 4.5 px; drawn 100 times larger the
+    // change must stay within a few pixels instead of a 100-pixel smear.
+    image("edge", {0, 0}, {1000, 100});
+    draw();
+    const float edge = -500 + 450;
+    EXPECT_TRUE(near(at(edge - 30, 0), kRed, 8));
+    EXPECT_TRUE(near(at(edge + 30, 0), kBlue, 8));
+}
+
+int linesMentioning(const std::string& what) {
+    int n = 0;
+    for (const std::string& l : log::takeRecent())
+        if (l.find(what) != std::string::npos) ++n;
+    return n;
+}
+
+class PlaceholderTest : public RenderTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    PlaceholderTest() : RenderTest(GetParam()) {}
+};
+
+TEST_P(PlaceholderTest, MissingOrBrokenPictureShowsThePlaceholderAndWarnsOnce) {
+    for (const char* name : {"no_such_picture", "broken"}) {
+        SCOPED_TRACE(name);
+        log::takeRecent();
+        Obj o = image(name, {0, 0}, {200, 200});
+        draw();
+        draw();
+        EXPECT_EQ(linesMentioning(name), 1);
+        const SDL_Color c = at(0, 0);
+        if (GetParam()) {
+            EXPECT_TRUE(near(c, {0, 1, 0, 1})) << "the placeholder picture";
+        } else {
+            const bool magenta = near(c, {1, 0, 1, 1}), white = near(c, kWhite);
+            EXPECT_TRUE(magenta || white) << "the built-in checker";
+            EXPECT_TRUE(near(at(-99 + 12, 99 - 12), {1, 0, 1, 1}))
+                << "the checker starts magenta at the top left";
+        }
+        e->world().destroy(o);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutPlaceholderArt, PlaceholderTest, ::testing::Bool());
+
+// Where the light pixels of a text on black are: mean x and the ink's bounding box.
+struct Ink {
+    int count = 0;
+    float meanX = 0, meanY = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Ink ink(const HeadlessRenderer& r, SDL_Color want) {
+    Ink k;
+    double sum = 0, sumY = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            const SDL_Color c = r.pixel(x, y);
+            if (std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) > 60) continue;
+            ++k.count;
+            sum += x;
+            sumY += y;
+            k.x0 = std::min(k.x0, x);
+            k.x1 = std::max(k.x1, x);
+            k.y0 = std::min(k.y0, y);
+            k.y1 = std::max(k.y1, y);
+        }
+    k.meanX = k.count ? static_cast<float>(sum / k.count) : 0;
+    k.meanY = k.count ? static_cast<float>(sumY / k.count) : 0;
+    return k;
+}
+
+TEST_F(RenderTest, TextIsDrawnInsideItsRectByAlignment) {
+    ASSERT_FALSE(r.renderer().fontPath().empty()) << "no font installed";
+    Obj o = e->world().create("Label", canvas);
+    o->setSize({800, 100});
+    auto* t = o->addComponent<Text>();
+    t->text = "Hello";
+    t->fontSize = 60;
+    t->color = kWhite;
+    struct Case {
+        const char* name;
+        int align;
+        float minMean, maxMean;
+    } cases[] = {
+        {"left", AlignLeft, 560, 760},
+        {"centre", AlignCenter, 930, 990},
+        {"right", AlignRight, 1160, 1360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t->align = c.align;
+        draw();
+        const Ink k = ink(r, {255, 255, 255, 255});
+        EXPECT_GT(k.count, 500);
+        EXPECT_GT(k.meanX, c.minMean);
+        EXPECT_LT(k.meanX, c.maxMean);
+        EXPECT_GE(k.x0, 560);
+        EXPECT_LE(k.x1, 1360);
+        EXPECT_GE(k.y0, 490);
+        EXPECT_LE(k.y1, 590);
+    }
+}
+
+TEST_F(RenderTest, TextTurnsWithItsObjectAndGetsItsOutline) {
+    ASSERT_FALSE(r.renderer().fontPath().empty()) << "no font installed";
+    Obj o = e->world().create("Label", canvas);
+    o->setSize({800, 100});
+    auto* t = o->addComponent<Text>();
+    t->text = "Hello there";
+    t->fontSize = 60;
+    t->color = kWhite;
+    draw();
+    const Ink flat = ink(r, {255, 255, 255, 255});
+    EXPECT_GT(flat.x1 - flat.x0, 2 * (flat.y1 - flat.y0));
+    EXPECT_EQ(ink(r, {255, 0, 0, 255}).count, 0);
+
+    o->setLocalRotation(90);
+    t->outline = kRed;
+    draw();
+    const Ink turned = ink(r, {255, 255, 255, 255});
+    EXPECT_GT(turned.y1 - turned.y0, 2 * (turned.x1 - turned.x0));
+    EXPECT_GT(ink(r, {255, 0, 0, 255}).count, 200) << "the outline colour shows around the glyphs";
+
+    // Turned a quarter counter-clockwise, a left-aligned line starts at the bottom.
+    t->align = AlignLeft;
+    draw();
+    EXPECT_GT(ink(r, {255, 255, 255, 255}).meanY, 540 + 100);
+}
+
+TEST_F(RenderTest, MeasuredTextGrowsWithLengthAndSize) {
+    ASSERT_FALSE(r.renderer().fontPath().empty()) << "no font installed";
+    const Vec2 short40 = r.measureText("Hi", 40, true);
+    const Vec2 long40 = r.measureText("Hi there, farmer", 40, true);
+    const Vec2 long80 = r.measureText("Hi there, farmer", 80, true);
+    const Vec2 twoLines = r.measureText("Hi there,\nfarmer", 40, true);
+    EXPECT_GT(short40.x, 10);
+    EXPECT_GT(long40.x, 3 * short40.x);
+    EXPECT_NEAR(long80.x / long40.x, 2.0f, 0.15f);
+    EXPECT_GT(long40.y, 40 * 0.9f);
+    EXPECT_LT(long40.y, 40 * 1.8f);
+    EXPECT_GT(twoLines.y, 1.8f * long40.y);
+    EXPECT_LT(twoLines.x, long40.x);
+}
+
+TEST_F(RenderTest, EraseMaskShowsErasedCellsTransparent) {
+    Obj cover = image("white", {0, 0}, {400, 200});
+    auto* mask = cover->addComponent<EraseMask>();
+    mask->gridWidth = 40;
+    mask->gridHeight = 20;
+    mask->reset();
+    draw();
+    EXPECT_TRUE(near(at(-100, 0), kWhite));
+    // Canvas point (x, y) is world (x / 100, y / 100); the brush is 0.5 world units.
+    mask->eraseAt({-1, 0}, 0.5f);
+    draw();
+    EXPECT_TRUE(near(at(-100, 0), kBlack)) << "erased";
+    EXPECT_TRUE(near(at(100, 0), kWhite)) << "still covered";
+    EXPECT_TRUE(near(at(-100, 90), kWhite)) << "outside the brush";
+    mask->eraseAt({1, 0}, 0.5f);
+    draw();
+    EXPECT_TRUE(near(at(100, 0), kBlack)) << "a second stroke updates the texture";
+    EXPECT_TRUE(near(at(-100, 0), kBlack)) << "and keeps the first";
+    mask->reset();
+    draw();
+    EXPECT_TRUE(near(at(-100, 0), kWhite)) << "reset covers everything again";
+    EXPECT_TRUE(near(at(100, 0), kWhite));
+}
+
+TEST_F(RenderTest, ScreenshotHoldsWhatWasDrawn) {
+    image("white", {0, 0}, {100, 100}, kBlue);
+    draw();
+    const fs::path file = fs::temp_directory_path() / ("meadow-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(r.saveScreenshot(file.string()));
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(s->w, 1920);
+    ASSERT_EQ(s->h, 1080);
+    auto px = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(px(960, 540), kBlue));
+    EXPECT_TRUE(near(px(100, 100), kBlack));
+    SDL_FreeSurface(s);
+    fs::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The window runner on SDL's offscreen video driver (no display needed): frames, screenshots,
+// mouse, finger and back-key input, quit, and the clear failure without any video.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/components/camera.h"
+#include "engine/components/ui.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/register.h"
+#include "engine/sdl/sdl_app.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for one scope.
+class EnvVar {
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        ::setenv(name, value, 1);
+    }
+    ~EnvVar() {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+class SdlAppTest : public ::testing::Test {
+  protected:
+    SdlAppTest() {
+        log::init({}, true);
+        registerEngineComponents();
+        e = std::make_unique<Engine>(EngineConfig{MEADOW_ASSETS_DIR, ":memory:", 1 / 60.f, false});
+    }
+    std::unique_ptr<Engine> e;
+    EnvVar audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_F(SdlAppTest, WithoutVideoFailsWithExitCodeTwoAndSuggestsHeadless) {
+    EnvVar video("SDL_VIDEODRIVER", "no_such_driver");
+    SdlApp app;
+    EXPECT_EQ(app.run(*e), 2);
+    EXPECT_NE(app.error().find("--headless"), std::string::npos) << app.error();
+    EXPECT_EQ(app.framesRun(), 0);
+}
+
+TEST_F(SdlAppTest, RunsFramesWithInputScreenshotAndQuit) {
+    EnvVar video("SDL_VIDEODRIVER", "offscreen");
+    e->world().create("Main Camera")->addComponent<Camera>()->background = {0, 0, 0, 1};
+    Obj canvas = e->world().create("Canvas");
+    canvas->setLocalScale({0.01f, 0.01f, 1});
+    Obj box = e->world().create("Box", canvas);
+    box->setSize({400, 400});
+    auto* img = box->addComponent<Image>();
+    img->sprite = Sprite::named("coin");
+    img->color = {1, 0, 0, 1};
+
+    const fs::path shot =
+        fs::temp_directory_path() / ("meadow-window-" + std::to_string(::getpid()) + ".png");
+    SdlAppOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.screenshotFrame = 2;
+    o.screenshotPath = shot.string();
+    o.maxFrames = 100;
+    SdlApp app(o);
+
+    auto push = [](SDL_Event ev) { SDL_PushEvent(&ev); };
+    int frame = 0;
+    Vec2 mouse{}, finger{};
+    bool back = false;
+    e->audio().recorded()->push_back({"before the window", true, false, 1});
+    const int code = app.run(*e, [&] {
+        // Events pushed here are read at the start of the next frame.
+        switch (++frame) {
+            case 1: {
+                SDL_Event ev{};
+                ev.type = SDL_MOUSEBUTTONDOWN;
+                ev.button.button = SDL_BUTTON_LEFT;
+                ev.button.x = 160;
+                ev.button.y = 90;
+                push(ev);
+                ev.type = SDL_MOUSEBUTTONUP;
+                push(ev);
+                SDL_Event key{};
+                key.type = SDL_KEYDOWN;
+                key.key.keysym.sym = SDLK_ESCAPE;
+                push(key);
+                break;
+            }
+            case 3: {
+                mouse = e->input().pointer();
+                back = e->input().backKeyDown();
+                SDL_Event ev{};
+                ev.type = SDL_FINGERDOWN;
+                ev.tfinger.fingerId = 7;
+                ev.tfinger.x = 0.75f;
+                ev.tfinger.y = 0.25f;
+                push(ev);
+                break;
+            }
+            case 5: {
+                finger = e->input().pointer();
+                SDL_Event ev{};
+                ev.type = SDL_QUIT;
+                push(ev);
+                break;
+            }
+        }
+    });
+    ASSERT_EQ(code, 0) << app.error();
+    EXPECT_EQ(app.framesRun(), 5) << "the quit request ends the run";
+    const int w = e->outputWidth(), h = e->outputHeight();
+    ASSERT_GT(w, 0);
+    // Window points to output pixels, y up from the bottom.
+    const float sx = static_cast<float>(w) / 640, sy = static_cast<float>(h) / 360;
+    EXPECT_NEAR(mouse.x, 160.5f * sx, 1.5f);
+    EXPECT_NEAR(mouse.y, h - 90.5f * sy, 1.5f);
+    EXPECT_NEAR(finger.x, 0.75f * w, 1.5f);
+    EXPECT_NEAR(finger.y, 0.75f * h, 1.5f);
+    EXPECT_TRUE(back) << "Escape is the back key";
+
+    ASSERT_NE(e->audio().recorded(), nullptr);
+    ASSERT_FALSE(e->audio().recorded()->empty());
+    EXPECT_EQ(e->audio().recorded()->front().clip, "before the window") << "the sound record spans the run";
+
+    SDL_Surface* raw = IMG_Load(shot.string().c_str());
+    ASSERT_NE(raw, nullptr) << "no screenshot: " << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    auto px = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4; };
+    const Uint8* centre = px(s->w / 2, s->h / 2);
+    EXPECT_GT(centre[0], 100) << "the coin, tinted red, is in the middle";
+    EXPECT_LT(centre[1], 60);
+    const Uint8* corner = px(2, 2);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "the camera background is black";
+    SDL_FreeSurface(s);
+    fs::remove(shot);
+}
+
+}  // namespace
