@@ -2,6 +2,7 @@
 
 #include "engine/reflect.h"
 #include "game/demo/demo_controller.h"
+#include "game/market/shop.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/button_new.h"
 #include "game/shell/demo_txt.h"
@@ -33,6 +34,8 @@ void registerGameComponents() {
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    // Market
+    ClassRegistry::add(Shop::staticClass());
 }
 
 }  // namespace game
