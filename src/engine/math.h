@@ -39,6 +39,7 @@ struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine2 trs(Vec2 t, float rotDeg, Vec2 s) {
+        if (rotDeg == 0.0f) return {s.x, 0, 0, s.y, t.x, t.y};  // the common case: no trigonometry
         const float r = rotDeg * kPi / 180.0f;
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
