@@ -13,9 +13,11 @@ namespace {
 
 void jumpToStart(Obj obj, Obj startPosObj) { obj->setPosition(startPosObj->position()); }
 
-void startMove(Obj obj, Vec3 to, float time, Obj target, const std::string& onComplete, Arg param, bool loop = false) {
-    TweenRequest r{obj, TweenKind::Move, to};
+void startTween(Obj obj, TweenKind kind, Vec3 to, float time, Ease ease, bool loop, Obj target,
+                const std::string& onComplete, Arg param) {
+    TweenRequest r{obj, kind, to};
     r.duration = time;
+    r.ease = ease;
     r.loop = loop;
     if (!onComplete.empty()) {
         r.onComplete = Name(onComplete);
@@ -25,16 +27,12 @@ void startMove(Obj obj, Vec3 to, float time, Obj target, const std::string& onCo
     tweens().start(r);
 }
 
+void startMove(Obj obj, Vec3 to, float time, Obj target, const std::string& onComplete, Arg param, bool loop = false) {
+    startTween(obj, TweenKind::Move, to, time, Ease::Linear, loop, target, onComplete, std::move(param));
+}
+
 void startScale(Obj obj, Vec3 to, float time, Ease ease, Obj target, const std::string& onComplete, Arg param) {
-    TweenRequest r{obj, TweenKind::Scale, to};
-    r.duration = time;
-    r.ease = ease;
-    if (!onComplete.empty()) {
-        r.onComplete = Name(onComplete);
-        r.completeTarget = target;
-        r.completeParam = std::move(param);
-    }
-    tweens().start(r);
+    startTween(obj, TweenKind::Scale, to, time, ease, false, target, onComplete, std::move(param));
 }
 
 CanvasGroup& groupOf(Obj obj) {
