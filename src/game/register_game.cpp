@@ -1,6 +1,13 @@
 #include "game/register_game.h"
 
 #include "engine/reflect.h"
+#include "game/animals/add_animal.h"
+#include "game/animals/cow.h"
+#include "game/animals/cow_care.h"
+#include "game/animals/cow_care_final.h"
+#include "game/animals/sprite_mirror.h"
+#include "game/crops/destroy_insect.h"
+#include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
 #include "game/market/shop.h"
 #include "game/shell/audio_control.h"
@@ -34,6 +41,14 @@ void registerGameComponents() {
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    // Cow scene: stable, yard and milking, final clean-up, insect remover
+    ClassRegistry::add(AddAnimal::staticClass());
+    ClassRegistry::add(Cow::staticClass());
+    ClassRegistry::add(CowCare::staticClass());
+    ClassRegistry::add(CowCareFinal::staticClass());
+    ClassRegistry::add(SpriteMirror::staticClass());
+    ClassRegistry::add(DestroyInsect::staticClass());
+    ClassRegistry::add(FinalDustClean::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
 }
