@@ -5,29 +5,13 @@
 #include "engine/engine.h"
 #include "engine/store/progress_store.h"
 #include "game/shell/audio_control.h"
+#include "game/shell/scene_helpers.h"
 #include "game/shell/extension_methods.h"
 #include "game/shell/top_panel.h"
 
 namespace game {
 using namespace engine;
 using EM = ExtensionMethods;
-
-namespace {
-
-void emitFrom(Obj holder, size_t childIndex, int count) {
-    if (GameObject* g = holder.get(); g && childIndex < g->childCount())
-        if (auto* ps = g->child(childIndex)->getComponent<ParticleSystem>()) ps->emit(count);
-}
-
-// Swaps the bin's picture at its natural size (open and closed differ in height).
-void showPicture(Obj obj, Sprite s) {
-    if (auto* img = obj->getComponent<Image>()) {
-        img->sprite = s;
-        if (s) obj->setSize(s.sizePx());
-    }
-}
-
-}  // namespace
 
 void Cow::describe(Describe<Cow>& d) {
     d.field("DustBin", &Cow::DustBin)
@@ -72,7 +56,7 @@ void Cow::OnBeginDrag(Obj obj) {
     EM::HideHand(HandAnim);
     CurrObj = obj;
     pos = obj->position();
-    showPicture(DustBin, DustBinOpen);
+    showPictureAtNaturalSize(DustBin, DustBinOpen);
     TempParent = obj->parent();
     TempIndex = obj->siblingIndex();
     obj->setParent(ParentObj);
@@ -82,14 +66,14 @@ void Cow::Ondrag() { EM::getMousePosition(CurrObj); }
 
 void Cow::OnEndDrag() {
     if (EM::getDistance(CurrObj, DustBin) < 1) {
-        if (AudioControl* a = AudioControl::instance.get()) a->Play(2);
+        AudioControl::playOnce(2);
         CurrObj->setActive(false);
         ++DustCount;
-        emitFrom(DustBin, 0, 25);
+        emitFromChild(DustBin, 0, 25);
         if (DustCount == TotalDust) invoke("NextProcess", 2.0f);
     }
-    if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
-    showPicture(DustBin, DustBinClosed);
+    AudioControl::stopLooping();
+    showPictureAtNaturalSize(DustBin, DustBinClosed);
     putBack();
 }
 
@@ -113,13 +97,13 @@ void Cow::CutterOnDrag() {
     // The yard may finish while the finger is still down; later steps of that drag must not
     // start the cutter's sound again over the stable.
     if (!Cleaner->activeSelf()) return;
-    if (AudioControl* a = AudioControl::instance.get()) a->PlayLoops(4);
+    AudioControl::playLoop(4);
     EM::getMousePosition(CurrObj);
     if (input().pointer().x > 500) EM::SetScale(CurrObj, -1, 1, 1);
     else EM::SetScale(CurrObj, 1, 1, 1);
-    emitFrom(CurrObj, 1, 5);
+    emitFromChild(CurrObj, 1, 5);
     if (Erase && Erase->erasedFraction() > 0.9f) {
-        if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
+        AudioControl::stopLooping();
         store().setInt("FinishClean", 1);
         ScratchCardObj->setActive(false);
         Cleaner->setActive(false);
@@ -129,7 +113,7 @@ void Cow::CutterOnDrag() {
 }
 
 void Cow::EndCutter() {
-    if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
+    AudioControl::stopLooping();
 }
 
 void Cow::BackBtn() {

@@ -26,10 +26,6 @@ void startState(Obj obj, const std::string& state) {
     }
 }
 
-void sound(int n) {
-    if (AudioControl* a = AudioControl::instance.get()) a->Play(n);
-}
-
 std::string key(const char* head, int i, const char* tail = "") {
     return std::string(head) + std::to_string(i) + tail;
 }
@@ -211,14 +207,14 @@ void CowCare::OnDrag1() { EM::getMousePosition(currObj); }
 
 void CowCare::OnEndDrag1() {
     if (currId == 0 && EM::getDistance(currObj, HousePlace) < 2) {
-        sound(2);
+        AudioControl::playOnce(2);
         store().setInt("House", 1);
         DummyHouse->setActive(true);
         EM::EnableDrag(currObj, false);
         if (!wallObj->activeSelf()) EM::arrowhandAnim(HandAnim, PanelWall, wallObj, 1);
     }
     if (currId == 1 && EM::getDistance(currObj, wallObj) < 2) {
-        sound(2);
+        AudioControl::playOnce(2);
         store().setInt("Wall", 1);
         wallObj->setActive(true);
         EM::EnableDrag(currObj, false);
@@ -269,7 +265,7 @@ void CowCare::OnEndDrag() {
             if (EM::getDistance(currObj, r->CowObj) < 1 && r->Popups->activeSelf()) {
                 AudioControl::click();
                 if (currId == r->currentNeed()) {
-                    sound(currId == 0 ? 4 : 5);
+                    AudioControl::playOnce(currId == 0 ? 4 : 5);
                     if (static_cast<size_t>(currId) < r->AnimLabels.size())
                         startState(r->CowObj, r->AnimLabels[static_cast<size_t>(currId)]);
                     r->Popups->setActive(false);
@@ -289,7 +285,7 @@ void CowCare::OnEndDrag() {
                     r->Popups->setActive(false);
                     EM::FadeTo(r->PoopObj, 1, 0, 2);
                     r->PoopParticle->setActive(true);
-                    sound(3);
+                    AudioControl::playOnce(3);
                     r->startRoutine(r->CallPoopClean(gameObject()));
                 }
             }

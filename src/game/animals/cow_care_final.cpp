@@ -18,12 +18,6 @@ using EM = ExtensionMethods;
 
 namespace {
 
-AudioControl* audioOrNull() { return AudioControl::instance.get(); }
-
-void stopLoop() {
-    if (AudioControl* a = audioOrNull()) a->StopLoop();
-}
-
 void setInput(Obj obj, bool on) {
     if (auto* g = obj->getComponent<CanvasGroup>()) {
         g->interactable = on;
@@ -117,7 +111,7 @@ void CowCareFinal::onEnable() {
         Obj m = randomChild(MovePath);
         EM::moveTo(insect, s, m, 1, gameObject(), "OnComplete", insect);
     }
-    if (AudioControl* a = audioOrNull()) a->PlayLoops(7);
+    AudioControl::playLoop(7);
     MatObj->setActive(true);
 }
 
@@ -159,7 +153,7 @@ void CowCareFinal::OnDrag() {
         putBack();
         MatObj->setActive(false);
         MilkObj->setActive(true);
-        stopLoop();
+        AudioControl::stopLooping();
         invoke("Cowstopsnd", 2.0f);
         if (auto* anim = CowObj->getComponent<Animator>()) {
             anim->setEnabled(true);
@@ -170,11 +164,11 @@ void CowCareFinal::OnDrag() {
 }
 
 void CowCareFinal::OnEndDrag() {
-    stopLoop();
+    AudioControl::stopLooping();
     putBack();
 }
 
-void CowCareFinal::Cowstopsnd() { stopLoop(); }
+void CowCareFinal::Cowstopsnd() { AudioControl::stopLooping(); }
 
 // ---- the bucket --------------------------------------------------------------------------------
 
@@ -197,7 +191,7 @@ void CowCareFinal::OnMilkEndDrag() {
 void CowCareFinal::CowClickFun() {
     // Taps during the milking would stack more level tweens and end it more than once.
     if (tweens().isTweening(MilkLevelObj)) return;
-    if (AudioControl* a = audioOrNull()) a->PlayLoops(0);
+    AudioControl::playLoop(0);
     EM::ValueUpdate(MilkLevelObj, 0, 1, 4, gameObject(), "OnUpdate", "OnComplete1");
 }
 
@@ -206,7 +200,7 @@ void CowCareFinal::OnUpdate(float /*value*/) {
 }
 
 void CowCareFinal::OnComplete1() {
-    stopLoop();
+    AudioControl::stopLooping();
     ArrowAnim2->setActive(true);
     setInput(CowObj, false);
     setInput(MilkObj1, true);
@@ -218,7 +212,7 @@ void CowCareFinal::finalClickFun() {
     // A second tap while the milk flies would take the mid-flight spot as its home.
     if (tweens().isTweening(FinalObj)) return;
     tweens().stopAll(MilkLevelObj);
-    if (AudioControl* a = audioOrNull()) a->Play(2);
+    AudioControl::playOnce(2);
     FinalObj->setActive(true);
     DummyPos = FinalObj->position();
     EM::moveTo(FinalObj, FinalObj, Finalproduct, 0.5f, gameObject(), "FinalFun");

@@ -7,36 +7,12 @@
 #include "engine/engine.h"
 #include "engine/store/progress_store.h"
 #include "game/shell/audio_control.h"
+#include "game/shell/scene_helpers.h"
 #include "game/shell/extension_methods.h"
 
 namespace game {
 using namespace engine;
 using EM = ExtensionMethods;
-
-namespace {
-
-void playLoop(int n) {
-    if (AudioControl* a = AudioControl::instance.get()) a->PlayLoops(n);
-}
-void stopLoop() {
-    if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
-}
-void playOnce(int n) {
-    if (AudioControl* a = AudioControl::instance.get()) a->Play(n);
-}
-void emit(Obj holder, size_t childIndex, int count) {
-    if (GameObject* g = holder.get(); g && childIndex < g->childCount())
-        if (auto* ps = g->child(childIndex)->getComponent<ParticleSystem>()) ps->emit(count);
-}
-// Swaps the bin's picture at its natural size (open and closed differ in height).
-void showPicture(Obj obj, Sprite s) {
-    if (auto* img = obj->getComponent<Image>()) {
-        img->sprite = s;
-        if (s) obj->setSize(s.sizePx());
-    }
-}
-
-}  // namespace
 
 void FinalDustClean::describe(Describe<FinalDustClean>& d) {
     d.field("HandAnim", &FinalDustClean::HandAnim)
@@ -99,7 +75,7 @@ void FinalDustClean::retire(int k) {
 
 void FinalDustClean::showBar() { LoaderBar->setLocalScale({ScaleVal, 1, 1}); }
 
-void FinalDustClean::emitFromProp(int childIndex) { emit(CurrObj, static_cast<size_t>(childIndex), 10); }
+void FinalDustClean::emitFromProp(int childIndex) { emitFromChild(CurrObj, static_cast<size_t>(childIndex), 10); }
 
 // ---- props -------------------------------------------------------------------------------------
 
@@ -130,7 +106,7 @@ void FinalDustClean::OnPropsDrag() {
 }
 
 void FinalDustClean::OnPropsEndDrag() {
-    stopLoop();
+    AudioControl::stopLooping();
     CurrObj->setParent(TempParent);
     CurrObj->setSiblingIndex(TempIndex);
     if (Loader->activeSelf()) CurrObj->setPosition(pos);
@@ -158,11 +134,11 @@ bool FinalDustClean::fadeTargets(const std::vector<Obj>& targets, Obj from, floa
 
 void FinalDustClean::workWebs() {
     if (fadeTargets(SpiderArr, CurrObj, 2, 0.0015f, 0.94f)) {
-        playLoop(1);
+        AudioControl::playLoop(1);
         emitFromProp(0);
     }
     if (ScaleVal < 0.94f) return;
-    stopLoop();
+    AudioControl::stopLooping();
     for (Obj w : SpiderArr) EM::setAlpha(w, 0);
     retire(0);
     DustBin->setActive(true);
@@ -171,7 +147,7 @@ void FinalDustClean::workWebs() {
 
 void FinalDustClean::workFoam() {
     if (ScaleVal < 0.95f && EM::getDistance(CurrObj, WallDust) < 3) {
-        playLoop(1);
+        AudioControl::playLoop(1);
         emitFromProp(0);
         const float a = EM::getAlpha(WallDustBubble);
         EM::setAlpha(WallDustBubble, a < 0.95f ? a + 0.01f : 1.0f);
@@ -179,7 +155,7 @@ void FinalDustClean::workFoam() {
         showBar();
     }
     if (ScaleVal < 0.95f) return;
-    stopLoop();
+    AudioControl::stopLooping();
     EM::setAlpha(WallDustBubble, 1);
     retire(1);
     bringIn(2, WallDust);
@@ -187,7 +163,7 @@ void FinalDustClean::workFoam() {
 
 void FinalDustClean::workWiper() {
     if (ScaleVal < 0.95f && EM::getDistance(CurrObj, WallDust) < 3 && EM::getAlpha(WallDustBubble) > 0.01f) {
-        playLoop(1);
+        AudioControl::playLoop(1);
         emitFromProp(0);
         EM::setAlpha(WallDustBubble, EM::getAlpha(WallDustBubble) - 0.01f);
         EM::setAlpha(WallDust, EM::getAlpha(WallDust) - 0.01f);
@@ -195,7 +171,7 @@ void FinalDustClean::workWiper() {
         showBar();
     }
     if (ScaleVal < 0.95f) return;
-    stopLoop();
+    AudioControl::stopLooping();
     EM::setAlpha(WallDustBubble, 0);
     EM::setAlpha(WallDust, 0);
     retire(2);
@@ -204,11 +180,11 @@ void FinalDustClean::workWiper() {
 
 void FinalDustClean::workStains() {
     if (fadeTargets(SparyDust, CurrObj, 2, 0.0019f, 0.94f)) {
-        playLoop(5);
+        AudioControl::playLoop(5);
         emitFromProp(0);
     }
     if (ScaleVal < 0.94f) return;
-    stopLoop();
+    AudioControl::stopLooping();
     for (Obj s : SparyDust) EM::setAlpha(s, 0);
     retire(3);
     bringIn(4, PoopsArr.at(0));
@@ -220,14 +196,14 @@ void FinalDustClean::workShovel() {
     for (Obj p : PoopsArr) {
         if (load->activeSelf()) break;
         if (!p->activeSelf() || EM::getDistance(CurrObj, p) >= 1) continue;
-        playOnce(0);
+        AudioControl::playOnce(0);
         p->setActive(false);
         load->setActive(true);
     }
     if (EM::getDistance(CurrObj, DustBin) < 1 && load->activeSelf()) {
-        playOnce(0);
+        AudioControl::playOnce(0);
         load->setActive(false);
-        emit(DustBin, 0, 25);
+        emitFromChild(DustBin, 0, 25);
         ScaleVal += 0.32f;
         showBar();
         if (ScaleVal > 0.9f) {
@@ -240,11 +216,11 @@ void FinalDustClean::workShovel() {
 
 void FinalDustClean::workWater() {
     if (fadeTargets(WaterDust, CurrObj->child(0), 2, 0.0015f, 0.94f)) {
-        playLoop(1);
+        AudioControl::playLoop(1);
         emitFromProp(1);
     }
     if (ScaleVal < 0.94f) return;
-    stopLoop();
+    AudioControl::stopLooping();
     for (Obj w : WaterDust) EM::setAlpha(w, 0);
     retire(5);
     const std::string& scene = scenes().activeSceneName();
@@ -262,7 +238,7 @@ void FinalDustClean::OnBeginDrag(Obj obj) {
     CurrObj = obj;
     currid = std::atoi(obj->name().c_str());
     pos = obj->position();
-    showPicture(DustBin, DustBinOpen);
+    showPictureAtNaturalSize(DustBin, DustBinOpen);
     TempParent = obj->parent();
     TempIndex = obj->siblingIndex();
     obj->setParent(ParentObj);
@@ -272,13 +248,13 @@ void FinalDustClean::Ondrag() { EM::getMousePosition(CurrObj); }
 
 void FinalDustClean::OnEndDrag() {
     if (EM::getDistance(CurrObj, DustBin) < 1 && DustBin->activeSelf()) {
-        playOnce(0);
+        AudioControl::playOnce(0);
         CurrObj->setActive(false);
         ++DustCount;
-        emit(DustBin, 0, 25);
+        emitFromChild(DustBin, 0, 25);
         if (DustCount == TotalDust) invoke("NextProcess", 2.0f);
     }
-    showPicture(DustBin, DustBinClosed);
+    showPictureAtNaturalSize(DustBin, DustBinClosed);
     CurrObj->setParent(TempParent);
     CurrObj->setSiblingIndex(TempIndex);
     CurrObj->setPosition(pos);

@@ -26,10 +26,6 @@ constexpr int SoundCoinFlies = 7;
 constexpr int SoundCoinsPaid = 9;
 constexpr int LoopScrolling = 3;
 
-void playSound(int id) {
-    if (AudioControl* a = AudioControl::instance.get()) a->Play(id);
-}
-
 }  // namespace
 
 Ref<Shop> Shop::instance;
@@ -203,7 +199,7 @@ void Shop::OnEndDrag() {
             if (PanelCount[i] != CurrId) continue;
             Obj tick = PanelObj[i]->child(0);
             if (tick->activeSelf()) continue;
-            playSound(SoundDelivered);
+            AudioControl::playOnce(SoundDelivered);
             CurrObj->setActive(false);
             tick->setActive(true);
             store().setInt(stockKey(CurrId), std::max(0, stockOf(CurrId) - 1));
@@ -252,14 +248,14 @@ void Shop::ClaimCoins() {
         coin->setName("Coins");
         const float t = rnd.range(0.3f, 1.0f);
         ExtensionMethods::moveTo(coin, coin, CoinEndpos, t);
-        playSound(SoundCoinFlies);
+        AudioControl::playOnce(SoundCoinFlies);
         ExtensionMethods::scaleTo(coin, endScale.x, endScale.y, 0.4f, t);
     }
     invoke("DestroyParent", 1.0f);
 }
 
 void Shop::DestroyParent() {
-    playSound(SoundCoinsPaid);
+    AudioControl::playOnce(SoundCoinsPaid);
     TopPanel* top = TopPanel::instance.get();
     const int sale = top ? top->Total_Price : unpaidSale_;
     store().setInt("TotalCoins_", store().getInt("TotalCoins_") + sale);
@@ -277,7 +273,7 @@ void Shop::OnCompleteEnd() {
 // ---- scrolling ---------------------------------------------------------------------------------
 
 void Shop::ForwardFun(int n) {
-    if (AudioControl* a = AudioControl::instance.get()) a->PlayLoops(LoopScrolling);
+    AudioControl::playLoop(LoopScrolling);
     if (n == 1)
         Backward = true;
     else if (n == 0)
@@ -285,7 +281,7 @@ void Shop::ForwardFun(int n) {
 }
 
 void Shop::StopMoving(int n) {
-    if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
+    AudioControl::stopLooping();
     if (n == 1)
         Backward = false;
     else if (n == 0)
@@ -307,7 +303,7 @@ void Shop::update() {
             if (BackwardBtn) BackwardBtn->setActive(true);
             scrollBy(-ScrollStep);
         } else {
-            if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
+            AudioControl::stopLooping();
             Forward = false;
             if (ForwardBtn) ForwardBtn->setActive(false);
         }
@@ -318,7 +314,7 @@ void Shop::update() {
             scrollBy(ScrollStep);
         } else {
             Backward = false;
-            if (AudioControl* a = AudioControl::instance.get()) a->StopLoop();
+            AudioControl::stopLooping();
             if (BackwardBtn) BackwardBtn->setActive(false);
         }
     }

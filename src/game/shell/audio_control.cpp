@@ -58,5 +58,14 @@ void AudioControl::SfxVolumeControl(float n) {
 void AudioControl::click() {
     if (AudioControl* a = instance.get()) a->PlayBtnClick();
 }
+void AudioControl::playOnce(int n) {
+    if (AudioControl* a = instance.get()) a->Play(n);
+}
+void AudioControl::playLoop(int n) {
+    if (AudioControl* a = instance.get()) a->PlayLoops(n);
+}
+void AudioControl::stopLooping() {
+    if (AudioControl* a = instance.get()) a->StopLoop();
+}
 
 }  // namespace game

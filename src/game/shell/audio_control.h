@@ -34,8 +34,11 @@ public:
     /// Volume 0..1 of the one-shot, loop and click sources.
     void SfxVolumeControl(float n);
 
-    /// The button click of the current sound player, when there is one.
-    static void click();
+    // The current sound player's calls; each does nothing when the scene has no sound player.
+    static void click();            ///< PlayBtnClick()
+    static void playOnce(int n);    ///< Play(n)
+    static void playLoop(int n);    ///< PlayLoops(n)
+    static void stopLooping();      ///< StopLoop()
     static void describe(engine::Describe<AudioControl>& d);
 };
 
