@@ -8,7 +8,15 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+
+// Generations are unique across every World of the process, so that a handle kept from an
+// earlier World (a test's engine, a static instance) can never name an object of a later one.
+uint32_t g_lastGeneration = 0;
+uint32_t nextGeneration() {
+    if (++g_lastGeneration == 0) ++g_lastGeneration;  // 0 never names a live object
+    return g_lastGeneration;
 }
+}  // namespace
 
 World::World() : previous_(g_current) {
     g_current = this;
@@ -38,6 +46,7 @@ Obj World::createDetached(std::string name) {
     }
     Slot& s = slots_[index];
     s.obj.reset(new GameObject());
+    s.gen = nextGeneration();
     Obj h(index, s.gen);
     s.obj->self_ = h;
     s.obj->name_ = std::move(name);
@@ -189,7 +198,7 @@ void World::discardDetached(Obj root) {
         const uint32_t index = x->self_.index();
         Slot& s = slots_[index];
         s.obj.reset();
-        s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
+        s.gen = 0;
         freeSlots_.push_back(index);
         --liveCount_;
     }
@@ -305,7 +314,7 @@ void World::destroyNow(GameObject& root) {
         Slot& s = slots_[g->self_.index()];
         const uint32_t index = g->self_.index();
         s.obj.reset();
-        s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
+        s.gen = 0;
         freeSlots_.push_back(index);
         --liveCount_;
     }

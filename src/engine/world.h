@@ -141,7 +141,7 @@ public:
 private:
     struct Slot {
         std::unique_ptr<GameObject> obj;
-        uint32_t gen = 1;
+        uint32_t gen = 0;  // of the live object; 0 while the slot is free
     };
     void logHandlerError(const Component* c, const char* what, const char* msg);
     void collectActivation(GameObject& g, bool parentActive, std::vector<GameObject*>& out);
