@@ -8,7 +8,7 @@
 #include "engine/name.h"
 #include "engine/reflect.h"
 
-namespace YAML {
+namespace engine::yaml {
 class Node;
 }
 
@@ -48,7 +48,7 @@ public:
     virtual void onGui() {}
 
     /// Scene-file keys that the description table does not cover (animator states, ...).
-    virtual bool loadCustom(std::string_view /*key*/, const YAML::Node& /*value*/, SceneLoadContext& /*ctx*/) {
+    virtual bool loadCustom(std::string_view /*key*/, const yaml::Node& /*value*/, SceneLoadContext& /*ctx*/) {
         return false;
     }
     /// Copies what loadCustom loaded, for clones.

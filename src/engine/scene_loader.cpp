@@ -1,9 +1,9 @@
 #include "engine/scene_loader.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -11,61 +11,57 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "engine/yaml/document.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 // ---- typed readers -----------------------------------------------------------------------------
 
-int SceneLoadContext::line(const YAML::Node& n) const { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+int SceneLoadContext::line(const yaml::Node& n) const { return n.line(); }
 
-void SceneLoadContext::fail(const YAML::Node& at, const std::string& what) const {
+void SceneLoadContext::fail(const yaml::Node& at, const std::string& what) const {
     throw SceneError(file_ + ":" + std::to_string(line(at)) + ": " + what);
 }
 
-float SceneLoadContext::readFloat(const YAML::Node& n) const {
-    try {
-        if (n.IsScalar()) return n.as<float>();
-    } catch (const YAML::Exception&) {
-    }
+std::string SceneLoadContext::readKey(const yaml::Node& key) const {
+    return key.isNull() ? "null" : key.str();
+}
+
+float SceneLoadContext::readFloat(const yaml::Node& n) const {
+    if (const auto v = n.toFloat()) return *v;
     fail(n, "expected a number");
 }
 
-int SceneLoadContext::readInt(const YAML::Node& n) const {
-    try {
-        if (n.IsScalar()) return n.as<int>();
-    } catch (const YAML::Exception&) {
-    }
+int SceneLoadContext::readInt(const yaml::Node& n) const {
+    if (const auto v = n.toInt()) return *v;
     fail(n, "expected an integer");
 }
 
-bool SceneLoadContext::readBool(const YAML::Node& n) const {
-    try {
-        if (n.IsScalar()) return n.as<bool>();
-    } catch (const YAML::Exception&) {
-    }
+bool SceneLoadContext::readBool(const yaml::Node& n) const {
+    if (const auto v = n.toBool()) return *v;
     fail(n, "expected true or false");
 }
 
-std::string SceneLoadContext::readString(const YAML::Node& n) const {
-    if (n.IsNull()) return {};
-    if (!n.IsScalar()) fail(n, "expected a text");
-    return n.as<std::string>();
+std::string SceneLoadContext::readString(const yaml::Node& n) const {
+    if (n.isNull()) return {};
+    if (!n.isScalar()) fail(n, "expected a text");
+    return n.str();
 }
 
-Vec2 SceneLoadContext::readVec2(const YAML::Node& n) const {
-    if (!n.IsSequence() || n.size() < 2 || n.size() > 3) fail(n, "expected [x, y]");
+Vec2 SceneLoadContext::readVec2(const yaml::Node& n) const {
+    if (!n.isSequence() || n.size() < 2 || n.size() > 3) fail(n, "expected [x, y]");
     return {readFloat(n[0]), readFloat(n[1])};
 }
 
-Vec3 SceneLoadContext::readVec3(const YAML::Node& n, float defaultZ) const {
-    if (!n.IsSequence() || n.size() < 2 || n.size() > 3) fail(n, "expected [x, y] or [x, y, z]");
+Vec3 SceneLoadContext::readVec3(const yaml::Node& n, float defaultZ) const {
+    if (!n.isSequence() || n.size() < 2 || n.size() > 3) fail(n, "expected [x, y] or [x, y, z]");
     return {readFloat(n[0]), readFloat(n[1]), n.size() == 3 ? readFloat(n[2]) : defaultZ};
 }
 
-Color SceneLoadContext::readColor(const YAML::Node& n) const {
-    if (n.IsScalar()) {
-        const std::string s = n.as<std::string>();
+Color SceneLoadContext::readColor(const yaml::Node& n) const {
+    if (n.isScalar()) {
+        const std::string s = n.str();
         if (s.size() == 7 || s.size() == 9) {
             if (s[0] == '#') {
                 try {
@@ -80,16 +76,16 @@ Color SceneLoadContext::readColor(const YAML::Node& n) const {
         }
         fail(n, "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
     }
-    if (!n.IsSequence() || n.size() < 3 || n.size() > 4) fail(n, "expected a colour [r, g, b] or [r, g, b, a]");
+    if (!n.isSequence() || n.size() < 3 || n.size() > 4) fail(n, "expected a colour [r, g, b] or [r, g, b, a]");
     return {readFloat(n[0]), readFloat(n[1]), readFloat(n[2]), n.size() == 4 ? readFloat(n[3]) : 1.0f};
 }
 
-Sprite SceneLoadContext::readSprite(const YAML::Node& n) const {
+Sprite SceneLoadContext::readSprite(const yaml::Node& n) const {
     const std::string s = readString(n);
     return s.empty() ? Sprite{} : Sprite::named(s);
 }
 
-AudioClip SceneLoadContext::readClip(const YAML::Node& n) const {
+AudioClip SceneLoadContext::readClip(const yaml::Node& n) const {
     const std::string s = readString(n);
     return s.empty() ? AudioClip{} : AudioClip::named(s);
 }
@@ -124,8 +120,9 @@ struct Builder {
     std::vector<std::unique_ptr<Builder>> keepAlive;  // nested prefab builders (fixups use them)
     std::vector<Obj>* created = nullptr;  // every object made, to free them all when the file fails
     std::unique_ptr<SceneLoadContext> ctxOwner;
+    std::unique_ptr<yaml::Document> docOwner;  // a prefab's nodes, which deferred fixups point at
 
-    Obj resolve(Obj holder, const std::string& path, const YAML::Node& at) {
+    Obj resolve(Obj holder, const std::string& path, const yaml::Node& at) {
         if (path.empty() || path == "~") return {};
         Obj found;
         if (path.front() == '/') {
@@ -152,7 +149,7 @@ struct Builder {
         return found;
     }
 
-    void loadValue(const FieldInfo& f, void* p, const YAML::Node& n, Obj holder) {
+    void loadValue(const FieldInfo& f, void* p, const yaml::Node& n, Obj holder) {
         switch (f.kind) {
             case FieldKind::Int: *static_cast<int*>(p) = ctx.readInt(n); break;
             case FieldKind::Float: *static_cast<float*>(p) = ctx.readFloat(n); break;
@@ -166,11 +163,11 @@ struct Builder {
             case FieldKind::Object:
             case FieldKind::ComponentRef: {
                 const std::string path = ctx.readString(n);
-                YAML::Node at = n;
+                const yaml::Node* at = &n;
                 const FieldInfo* fp = &f;
                 // Resolved once the whole file exists; p stays valid (the vector was sized).
                 ctx.defer([this, fp, p, path, at, holder] {
-                    Obj o = resolve(holder, path, at);
+                    Obj o = resolve(holder, path, *at);
                     if (fp->kind == FieldKind::Object) {
                         *static_cast<Obj*>(p) = o;
                         return;
@@ -180,7 +177,7 @@ struct Builder {
                         return;
                     }
                     Component* c = o->getComponent(*fp->refClass());
-                    if (!c) ctx.fail(at, "'" + path + "' has no " + fp->refClass()->name + " component");
+                    if (!c) ctx.fail(*at, "'" + path + "' has no " + fp->refClass()->name + " component");
                     fp->setRef(p, o, c);
                 });
                 break;
@@ -188,9 +185,9 @@ struct Builder {
         }
     }
 
-    void loadField(Component& c, const FieldInfo& f, const YAML::Node& n, Obj holder) {
+    void loadField(Component& c, const FieldInfo& f, const yaml::Node& n, Obj holder) {
         if (f.isArray) {
-            if (!n.IsSequence()) ctx.fail(n, "field '" + f.name + "' expects a list");
+            if (!n.isSequence()) ctx.fail(n, "field '" + f.name + "' expects a list");
             f.resize(&c, n.size());
             for (size_t i = 0; i < n.size(); ++i) loadValue(f, f.elem(&c, i), n[i], holder);
         } else {
@@ -198,14 +195,14 @@ struct Builder {
         }
     }
 
-    void loadComponent(GameObject& g, const YAML::Node& item, bool merge) {
+    void loadComponent(GameObject& g, const yaml::Node& item, bool merge) {
         std::string clsName;
-        YAML::Node fields;
-        if (item.IsScalar()) {
-            clsName = item.as<std::string>();
-        } else if (item.IsMap() && item.size() == 1) {
-            clsName = item.begin()->first.as<std::string>();
-            fields.reset(item.begin()->second);
+        const yaml::Node* fields = nullptr;
+        if (item.isScalar()) {
+            clsName = item.str();
+        } else if (item.isMap() && item.size() == 1) {
+            clsName = ctx.readKey(item.entries()[0].key);
+            fields = &item.entries()[0].value;
         } else {
             ctx.fail(item, "a component is written as ClassName: { field: value }");
         }
@@ -215,21 +212,21 @@ struct Builder {
         Component* c = merge ? g.getComponent(*cls) : nullptr;
         if (c && &c->classInfo() != cls) c = nullptr;
         if (!c) c = g.addComponent(*cls);
-        if (!fields || fields.IsNull()) return;
-        if (!fields.IsMap()) ctx.fail(fields, "fields of '" + clsName + "' must be a map");
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const std::string key = it->first.as<std::string>();
+        if (!fields || fields->isNull()) return;
+        if (!fields->isMap()) ctx.fail(*fields, "fields of '" + clsName + "' must be a map");
+        for (const yaml::Entry& e : fields->entries()) {
+            const std::string key = ctx.readKey(e.key);
             if (key == "enabled") {
-                c->setEnabled(ctx.readBool(it->second));
+                c->setEnabled(ctx.readBool(e.value));
                 continue;
             }
             const FieldInfo* f = cls->findField(key);
-            if (f && f->readOnly) ctx.fail(it->first, "'" + key + "' of " + clsName + " is run-time state, not a scene field");
+            if (f && f->readOnly) ctx.fail(e.key, "'" + key + "' of " + clsName + " is run-time state, not a scene field");
             if (f) {
-                loadField(*c, *f, it->second, g.self());
+                loadField(*c, *f, e.value, g.self());
                 continue;
             }
-            if (!c->loadCustom(key, it->second, ctx)) ctx.fail(it->first, "unknown field '" + key + "' on " + clsName);
+            if (!c->loadCustom(key, e.value, ctx)) ctx.fail(e.key, "unknown field '" + key + "' on " + clsName);
         }
     }
 
@@ -248,21 +245,21 @@ struct Builder {
         return EventKind::Click;
     }
 
-    void loadBinding(GameObject& g, EventKind kind, const YAML::Node& n) {
+    void loadBinding(GameObject& g, EventKind kind, const yaml::Node& n) {
         EventBinding b;
         b.kind = kind;
         b.line = ctx.line(n);
         std::string call, target;
-        YAML::Node argNode;
-        if (n.IsScalar()) {
-            call = n.as<std::string>();
-        } else if (n.IsMap()) {
-            for (auto it = n.begin(); it != n.end(); ++it) {
-                const std::string k = it->first.as<std::string>();
-                if (k == "call") call = ctx.readString(it->second);
-                else if (k == "target") target = ctx.readString(it->second);
-                else if (k == "arg") argNode.reset(it->second);
-                else ctx.fail(it->first, "unknown binding key '" + k + "' (call, target, arg)");
+        const yaml::Node* argNode = nullptr;
+        if (n.isScalar()) {
+            call = n.str();
+        } else if (n.isMap()) {
+            for (const yaml::Entry& e : n.entries()) {
+                const std::string k = ctx.readKey(e.key);
+                if (k == "call") call = ctx.readString(e.value);
+                else if (k == "target") target = ctx.readString(e.value);
+                else if (k == "arg") argNode = &e.value;
+                else ctx.fail(e.key, "unknown binding key '" + k + "' (call, target, arg)");
             }
         } else {
             ctx.fail(n, "a binding is \"Class.Handler\" or { call, target, arg }");
@@ -275,9 +272,9 @@ struct Builder {
         if (!b.cls->findHandler(Name(handler))) ctx.fail(n, clsName + " has no handler '" + handler + "'");
         b.handler = Name(handler);
         Obj self = g.self();
-        if (argNode.IsDefined() && !argNode.IsNull()) {
-            if (argNode.IsScalar()) {
-                const std::string s = argNode.as<std::string>();
+        if (argNode && !argNode->isNull()) {
+            if (argNode->isScalar()) {
+                const std::string s = argNode->str();
                 if (s == "self") {
                     b.arg = Arg(self);
                 } else {
@@ -292,39 +289,39 @@ struct Builder {
                     if (auto* f = std::get_if<float>(&b.arg.value); f && s.find_first_not_of("-+.0123456789eE") != std::string::npos)
                         b.arg = Arg(s);
                 }
-            } else if (argNode.IsMap() && argNode["obj"]) {
-                const std::string path = ctx.readString(argNode["obj"]);
-                YAML::Node at = argNode;
+            } else if (const yaml::Node* obj = argNode->find("obj")) {
+                const std::string path = ctx.readString(*obj);
+                const yaml::Node* at = argNode;
                 const size_t index = g.bindings().size();
-                ctx.defer([this, self, index, path, at] { (*self).bindings()[index].arg = Arg(resolve(self, path, at)); });
-            } else if (argNode.IsMap() && argNode["string"]) {
-                b.arg = Arg(ctx.readString(argNode["string"]));
+                ctx.defer([this, self, index, path, at] { (*self).bindings()[index].arg = Arg(resolve(self, path, *at)); });
+            } else if (const yaml::Node* text = argNode->find("string")) {
+                b.arg = Arg(ctx.readString(*text));
             } else {
-                ctx.fail(argNode, "arg is a number, a text, self, { obj: PATH } or { string: TEXT }");
+                ctx.fail(*argNode, "arg is a number, a text, self, { obj: PATH } or { string: TEXT }");
             }
         }
         const size_t index = g.bindings().size();
         g.bindings().push_back(b);
-        YAML::Node at = n;
+        const yaml::Node* at = &n;
         const ClassInfo* cls = b.cls;
         ctx.defer([this, self, index, target, at, cls, clsName] {
-            Obj t = target.empty() ? self : resolve(self, target, at);
-            if (!t->getComponent(*cls)) ctx.fail(at, "binding target '" + t->path() + "' has no " + clsName + " component");
+            Obj t = target.empty() ? self : resolve(self, target, *at);
+            if (!t->getComponent(*cls)) ctx.fail(*at, "binding target '" + t->path() + "' has no " + clsName + " component");
             (*self).bindings()[index].target = t;
         });
     }
 
-    void applyCommon(GameObject& g, const YAML::Node& node, bool isInstance) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string key = it->first.as<std::string>();
-            const YAML::Node& v = it->second;
+    void applyCommon(GameObject& g, const yaml::Node& node, bool isInstance) {
+        for (const yaml::Entry& e : node.entries()) {
+            const std::string key = ctx.readKey(e.key);
+            const yaml::Node& v = e.value;
             if (key == "name") g.setName(ctx.readString(v));
             else if (key == "tag") g.setTag(Name(ctx.readString(v)));
             else if (key == "active") g.setActiveFlagForLoad(ctx.readBool(v));
             else if (key == "pos") g.setLocalPosition(ctx.readVec3(v, g.localPosition().z));
             else if (key == "rot") g.setLocalRotation(ctx.readFloat(v));
             else if (key == "scale") {
-                if (v.IsScalar()) {
+                if (v.isScalar()) {
                     const float s = ctx.readFloat(v);
                     g.setLocalScale({s, s, s});
                 } else {
@@ -332,52 +329,53 @@ struct Builder {
                 }
             } else if (key == "size") g.setSize(ctx.readVec2(v));
             else if (key == "components") {
-                if (!v.IsSequence()) ctx.fail(v, "components must be a list");
-                for (const YAML::Node& item : v) loadComponent(g, item, isInstance);
+                if (!v.isSequence()) ctx.fail(v, "components must be a list");
+                for (const yaml::Node& item : v.items()) loadComponent(g, item, isInstance);
             } else if (key == "children") {
-                if (!v.IsSequence()) ctx.fail(v, "children must be a list");
-                for (const YAML::Node& child : v) {
+                if (!v.isSequence()) ctx.fail(v, "children must be a list");
+                for (const yaml::Node& child : v.items()) {
                     Obj c = buildObject(child);
                     w.attachDetached(g.self(), c);
                 }
             } else if (key == "on") {
-                if (!v.IsMap()) ctx.fail(v, "on must map events to bindings");
-                for (auto e = v.begin(); e != v.end(); ++e) {
+                if (!v.isMap()) ctx.fail(v, "on must map events to bindings");
+                for (const yaml::Entry& event : v.entries()) {
                     bool ok = false;
-                    const EventKind k = eventKind(e->first.as<std::string>(), ok);
-                    if (!ok) ctx.fail(e->first, "unknown event '" + e->first.as<std::string>() + "'");
-                    if (e->second.IsSequence())
-                        for (const YAML::Node& b : e->second) loadBinding(g, k, b);
+                    const std::string name = ctx.readKey(event.key);
+                    const EventKind k = eventKind(name, ok);
+                    if (!ok) ctx.fail(event.key, "unknown event '" + name + "'");
+                    if (event.value.isSequence())
+                        for (const yaml::Node& b : event.value.items()) loadBinding(g, k, b);
                     else
-                        loadBinding(g, k, e->second);
+                        loadBinding(g, k, event.value);
                 }
             } else if (key == "prefab" || (key == "override" && isInstance)) {
                 continue;  // handled by buildObject
             } else {
-                ctx.fail(it->first, "unknown object key '" + key + "'");
+                ctx.fail(e.key, "unknown object key '" + key + "'");
             }
         }
     }
 
-    Obj buildObject(const YAML::Node& node) {
-        if (!node.IsMap()) ctx.fail(node, "an object must be a map");
+    Obj buildObject(const yaml::Node& node) {
+        if (!node.isMap()) ctx.fail(node, "an object must be a map");
         if (++ctx.depth > SceneLoader::kMaxDepth)
             ctx.fail(node, "objects nested deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
         Obj o;
-        if (const YAML::Node p = node["prefab"]) {
-            o = instantiatePrefab(ctx.readString(p), p);
+        if (const yaml::Node* p = node.find("prefab")) {
+            o = instantiatePrefab(ctx.readString(*p), *p);
             applyCommon(*o, node, true);
-            if (const YAML::Node ov = node["override"]) {
-                if (!ov.IsMap()) ctx.fail(ov, "override maps child paths to object fields");
-                for (auto it = ov.begin(); it != ov.end(); ++it) {
-                    const std::string path = it->first.as<std::string>();
+            if (const yaml::Node* ov = node.find("override")) {
+                if (!ov->isMap()) ctx.fail(*ov, "override maps child paths to object fields");
+                for (const yaml::Entry& e : ov->entries()) {
+                    const std::string path = ctx.readKey(e.key);
                     Obj target = w.findByPath(path, o);
-                    if (!target) ctx.fail(it->first, "override path '" + path + "' names no object of the prefab");
-                    applyCommon(*target, it->second, true);
+                    if (!target) ctx.fail(e.key, "override path '" + path + "' names no object of the prefab");
+                    applyCommon(*target, e.value, true);
                 }
             }
         } else {
-            if (!node["name"]) ctx.fail(node, "an object needs a name");
+            if (!node.find("name")) ctx.fail(node, "an object needs a name");
             o = w.createDetached("");
             if (created) created->push_back(o);
             applyCommon(*o, node, false);
@@ -386,18 +384,19 @@ struct Builder {
         return o;
     }
 
-    Obj instantiatePrefab(const std::string& name, const YAML::Node& at) {
+    Obj instantiatePrefab(const std::string& name, const yaml::Node& at) {
         const auto catalogue = prefabCatalogue();
         auto it = catalogue.find(name);
         if (it == catalogue.end()) ctx.fail(at, "unknown prefab '" + name + "'");
         if (++prefabDepth > 8) ctx.fail(at, "prefabs nested more than 8 deep (a prefab that contains itself?)");
-        YAML::Node root;
+        std::unique_ptr<yaml::Document> doc;
         try {
-            root.reset(YAML::Load(readFile(it->second)));
-        } catch (const YAML::ParserException& e) {
-            throw SceneError(it->second + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+            doc = std::make_unique<yaml::Document>(yaml::parse(readFile(it->second), it->second));
+        } catch (const yaml::ParseError& e) {
+            throw SceneError(e.what());
         }
-        if (!root.IsMap() || !root["object"]) throw SceneError(it->second + ":1: a prefab file holds one 'object'");
+        const yaml::Node* object = doc->root().find("object");
+        if (!object) throw SceneError(it->second + ":1: a prefab file holds one 'object'");
         // Errors inside the prefab name the prefab's file. The nested builder and its context
         // stay alive with this one, because the deferred fixups point at them.
         auto inner = std::make_unique<SceneLoadContext>(it->second);
@@ -408,7 +407,8 @@ struct Builder {
         sub->created = created;
         sub->prefabDepth = prefabDepth;
         sub->ctxOwner = std::move(inner);
-        Obj o = sub->buildObject(root["object"]);
+        sub->docOwner = std::move(doc);
+        Obj o = sub->buildObject(*object);
         for (auto& f : sub->ctx.fixups()) ctx.defer(std::move(f));
         sub->ctx.fixups().clear();
         keepAlive.push_back(std::move(sub));
@@ -422,19 +422,20 @@ void discardAll(const std::vector<Obj>& created) {
         if (o) World::current().discardDetached(o);
 }
 
-std::vector<Obj> runBuild(const YAML::Node& doc, SceneLoadContext& ctx, Builder& b) {
+std::vector<Obj> runBuild(const yaml::Node& doc, SceneLoadContext& ctx, Builder& b) {
     std::vector<Obj> roots;
     std::vector<Obj> created;
     b.created = &created;
     try {
-        if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
+        const yaml::Node* objects = doc.find("objects");
+        if (!objects || !objects->isSequence())
             throw SceneError(ctx.file() + ":1: a scene file holds a list 'objects'");
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const std::string k = it->first.as<std::string>();
-            if (k != "objects") ctx.fail(it->first, "unknown scene key '" + k + "' (objects)");
+        for (const yaml::Entry& e : doc.entries()) {
+            const std::string k = ctx.readKey(e.key);
+            if (k != "objects") ctx.fail(e.key, "unknown scene key '" + k + "' (objects)");
         }
         // Roots first by name, so that absolute references can find later roots.
-        for (const YAML::Node& n : doc["objects"]) {
+        for (const yaml::Node& n : objects->items()) {
             Obj o = b.buildObject(n);
             roots.push_back(o);
             ctx.roots.push_back(o);
@@ -450,16 +451,16 @@ std::vector<Obj> runBuild(const YAML::Node& doc, SceneLoadContext& ctx, Builder&
 }  // namespace
 
 std::vector<Obj> SceneLoader::build(const std::string& text, const std::string& file) {
-    YAML::Node doc;
+    yaml::Document doc;
     try {
-        doc.reset(YAML::Load(text));
-    } catch (const YAML::ParserException& e) {
-        throw SceneError(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+        doc = yaml::parse(text, file);
+    } catch (const yaml::ParseError& e) {
+        throw SceneError(e.what());
     }
     SceneLoadContext ctx(file);
     Builder b{ctx};
     b.sceneRoots = &ctx.roots;
-    return runBuild(doc, ctx, b);
+    return runBuild(doc.root(), ctx, b);
 }
 
 Obj SceneLoader::buildPrefab(const std::string& name) {
@@ -468,7 +469,7 @@ Obj SceneLoader::buildPrefab(const std::string& name) {
     b.runtime = true;
     std::vector<Obj> created;
     b.created = &created;
-    YAML::Node at;
+    const yaml::Node at;  // from no file: line 0
     try {
         Obj o = b.instantiatePrefab(name, at);
         for (size_t i = 0; i < ctx.fixups().size(); ++i) ctx.fixups()[i]();

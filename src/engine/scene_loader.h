@@ -9,7 +9,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 
-namespace YAML {
+namespace engine::yaml {
 class Node;
 }
 
@@ -28,19 +28,21 @@ public:
 class SceneLoadContext {
 public:
     explicit SceneLoadContext(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void fail(const YAML::Node& at, const std::string& what) const;
-    int line(const YAML::Node& n) const;
+    [[noreturn]] void fail(const yaml::Node& at, const std::string& what) const;
+    int line(const yaml::Node& n) const;
+    /// A map key's text; a null key (`~:`) reads as "null".
+    std::string readKey(const yaml::Node& key) const;
     const std::string& file() const { return file_; }
 
-    float readFloat(const YAML::Node& n) const;
-    int readInt(const YAML::Node& n) const;
-    bool readBool(const YAML::Node& n) const;
-    std::string readString(const YAML::Node& n) const;
-    Vec2 readVec2(const YAML::Node& n) const;
-    Vec3 readVec3(const YAML::Node& n, float defaultZ = 0) const;
-    Color readColor(const YAML::Node& n) const;
-    Sprite readSprite(const YAML::Node& n) const;
-    AudioClip readClip(const YAML::Node& n) const;
+    float readFloat(const yaml::Node& n) const;
+    int readInt(const yaml::Node& n) const;
+    bool readBool(const yaml::Node& n) const;
+    std::string readString(const yaml::Node& n) const;
+    Vec2 readVec2(const yaml::Node& n) const;
+    Vec3 readVec3(const yaml::Node& n, float defaultZ = 0) const;
+    Color readColor(const yaml::Node& n) const;
+    Sprite readSprite(const yaml::Node& n) const;
+    AudioClip readClip(const yaml::Node& n) const;
 
     /// Remembers a reference to resolve once the whole file is built.
     void defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }

@@ -1,11 +1,10 @@
 #include "engine/components/animator.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include "engine/components/ui.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene_loader.h"
+#include "engine/yaml/document.h"
 
 namespace engine {
 
@@ -104,44 +103,44 @@ void Animator::apply() {
         if (auto* img = g.getComponent<Image>()) img->sprite = *pic->sprite;
 }
 
-bool Animator::loadCustom(std::string_view key, const YAML::Node& value, SceneLoadContext& ctx) {
+bool Animator::loadCustom(std::string_view key, const yaml::Node& value, SceneLoadContext& ctx) {
     if (key != "states") return false;
-    if (!value.IsMap()) ctx.fail(value, "animator states must be a map of state name to clip");
+    if (!value.isMap()) ctx.fail(value, "animator states must be a map of state name to clip");
     states.clear();
-    for (auto it = value.begin(); it != value.end(); ++it) {
+    for (const yaml::Entry& state : value.entries()) {
         AnimState st;
-        st.name = it->first.as<std::string>();
-        const YAML::Node& n = it->second;
-        if (!n.IsMap()) ctx.fail(n, "animator state '" + st.name + "' must be a map");
-        for (auto f = n.begin(); f != n.end(); ++f) {
-            const std::string k = f->first.as<std::string>();
-            if (k == "loop") st.loop = ctx.readBool(f->second);
-            else if (k == "length") st.length = ctx.readFloat(f->second);
+        st.name = ctx.readKey(state.key);
+        const yaml::Node& n = state.value;
+        if (!n.isMap()) ctx.fail(n, "animator state '" + st.name + "' must be a map");
+        for (const yaml::Entry& f : n.entries()) {
+            const std::string k = ctx.readKey(f.key);
+            if (k == "loop") st.loop = ctx.readBool(f.value);
+            else if (k == "length") st.length = ctx.readFloat(f.value);
             else if (k == "keys") {
-                if (!f->second.IsSequence()) ctx.fail(f->second, "keys must be a list");
-                for (const YAML::Node& kn : f->second) {
+                if (!f.value.isSequence()) ctx.fail(f.value, "keys must be a list");
+                for (const yaml::Node& kn : f.value.items()) {
                     AnimKey key;
-                    if (!kn.IsMap()) ctx.fail(kn, "a key must be a map");
-                    for (auto kf = kn.begin(); kf != kn.end(); ++kf) {
-                        const std::string kk = kf->first.as<std::string>();
-                        if (kk == "t") key.t = ctx.readFloat(kf->second);
-                        else if (kk == "offset") key.offset = ctx.readVec2(kf->second);
+                    if (!kn.isMap()) ctx.fail(kn, "a key must be a map");
+                    for (const yaml::Entry& kf : kn.entries()) {
+                        const std::string kk = ctx.readKey(kf.key);
+                        if (kk == "t") key.t = ctx.readFloat(kf.value);
+                        else if (kk == "offset") key.offset = ctx.readVec2(kf.value);
                         else if (kk == "scale") {
-                            if (kf->second.IsScalar()) {
-                                const float s = ctx.readFloat(kf->second);
+                            if (kf.value.isScalar()) {
+                                const float s = ctx.readFloat(kf.value);
                                 key.scale = Vec2{s, s};
                             } else {
-                                key.scale = ctx.readVec2(kf->second);
+                                key.scale = ctx.readVec2(kf.value);
                             }
-                        } else if (kk == "rotation") key.rotation = ctx.readFloat(kf->second);
-                        else if (kk == "alpha") key.alpha = ctx.readFloat(kf->second);
-                        else if (kk == "sprite") key.sprite = ctx.readSprite(kf->second);
-                        else ctx.fail(kf->first, "unknown animator key field '" + kk + "'");
+                        } else if (kk == "rotation") key.rotation = ctx.readFloat(kf.value);
+                        else if (kk == "alpha") key.alpha = ctx.readFloat(kf.value);
+                        else if (kk == "sprite") key.sprite = ctx.readSprite(kf.value);
+                        else ctx.fail(kf.key, "unknown animator key field '" + kk + "'");
                     }
                     st.keys.push_back(key);
                 }
             } else {
-                ctx.fail(f->first, "unknown animator state field '" + k + "'");
+                ctx.fail(f.key, "unknown animator state field '" + k + "'");
             }
         }
         if (st.length <= 0 && !st.keys.empty()) st.length = st.keys.back().t;

@@ -45,7 +45,7 @@ public:
     void awake() override;
     void onEnable() override;
     void update() override;
-    bool loadCustom(std::string_view key, const YAML::Node& value, SceneLoadContext& ctx) override;
+    bool loadCustom(std::string_view key, const yaml::Node& value, SceneLoadContext& ctx) override;
     void copyCustom(const Component& from, const CloneMap& map) override;
     static void describe(Describe<Animator>& d);
 
