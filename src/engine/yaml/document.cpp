@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <sstream>
+#include <unordered_map>
+
+#include <yaml.h>
 
 namespace engine::yaml {
 
@@ -131,717 +135,205 @@ T* Document::Pool<T>::take(size_t n) {
 }
 
 // ---- parsing -----------------------------------------------------------------------------------
+// libyaml reads the text and hands us events; we build the arena from them without recursion.
+
+namespace {
+
+// One event of libyaml's parser, freed when it goes out of scope.
+struct Event {
+    yaml_event_t event{};
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() { yaml_event_delete(&event); }
+};
+
+std::string_view chars(const yaml_char_t* s) {
+    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+}  // namespace
 
 class Parser {
   public:
-    Parser(const char* begin, const char* end, const std::string& file, Document& doc)
-        : p_(begin), end_(end), lineStart_(begin), file_(file), doc_(doc) {
+    Parser(std::string_view text, const std::string& file, Document& doc)
+        : text_(text), file_(file), doc_(doc) {
+        if (!yaml_parser_initialize(&parser_)) throw std::bad_alloc();
+        yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
+                                     text.size());
         scratch_.reserve(256);
+        open_.reserve(16);
     }
+    ~Parser() { yaml_parser_delete(&parser_); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
-    Node parseDocument() {
-        skipToContent();
-        if (atEnd()) return Node();  // an empty file, as from no file
-        checkIndentTabs();
-        Node root = parseBlockNode(-1);
-        if (!atEnd()) fail(line_, "unexpected text after the top node (bad indentation?)");
-        return root;
+    Node parseStream() {
+        Node root;  // Null with line 0 when the stream holds no document
+        bool haveDocument = false;
+        for (;;) {
+            Event e;
+            if (!yaml_parser_parse(&parser_, &e.event)) failFromLibyaml();
+            const yaml_event_t& ev = e.event;
+            const int line = static_cast<int>(ev.start_mark.line) + 1;
+            if (emptyValue_ != kNone) {
+                scratch_[emptyValue_].line_ = line;
+                emptyValue_ = kNone;
+            }
+            switch (ev.type) {
+                case YAML_STREAM_END_EVENT:
+                    return root;
+                case YAML_DOCUMENT_START_EVENT:
+                    // the model has one top node
+                    if (haveDocument) fail(line, "a scene file holds one document; remove the second '---'");
+                    break;
+                case YAML_DOCUMENT_END_EVENT:
+                    root = scratch_.back();
+                    scratch_.clear();
+                    haveDocument = true;
+                    break;
+                case YAML_SCALAR_EVENT:
+                    add(scalar(ev, line), ev.data.scalar.anchor, line);
+                    // Nothing written: libyaml puts it at the ':' or '-', we at what follows it.
+                    if (ev.start_mark.index == ev.end_mark.index) emptyValue_ = scratch_.size() - 1;
+                    break;
+                case YAML_ALIAS_EVENT:
+                    add(alias(ev, line), nullptr, line);
+                    break;
+                case YAML_SEQUENCE_START_EVENT:
+                    open(Node::Type::Sequence, line, ev.data.sequence_start.anchor);
+                    break;
+                case YAML_MAPPING_START_EVENT:
+                    open(Node::Type::Map, line, ev.data.mapping_start.anchor);
+                    break;
+                case YAML_SEQUENCE_END_EVENT:
+                case YAML_MAPPING_END_EVENT:
+                    close();
+                    break;
+                default:
+                    break;
+            }
+        }
     }
 
   private:
-    static constexpr int kMaxNesting = 512;
+    static constexpr size_t kMaxNesting = 512;
+    static constexpr size_t kNone = ~size_t{0};
 
-    const char* p_;
-    const char* end_;
-    const char* lineStart_;
-    int line_ = 1;
-    int nesting_ = 0;
+    struct Open {  // a collection whose end event has not come yet
+        Node::Type type;
+        size_t start;  // its children are scratch_[start..]
+        int line;
+        std::string anchor;
+    };
+
+    yaml_parser_t parser_{};
+    std::string_view text_;
     const std::string& file_;
     Document& doc_;
-    std::vector<Node> scratch_;  // children of the containers being read, innermost last
-    std::vector<std::pair<std::string_view, Node>> anchors_;
+    std::vector<Node> scratch_;  // children of the open collections, innermost last
+    std::vector<Open> open_;
+    std::unordered_map<std::string, Node> anchors_;  // the latest node of each name
+    size_t emptyValue_ = kNone;  // scratch_ index of an empty null that takes the next event's line
 
     [[noreturn]] void fail(int line, const std::string& what) const { throw ParseError(file_, line, what); }
 
-    bool atEnd() const { return p_ >= end_; }
-    char peek(size_t ahead = 0) const { return p_ + ahead < end_ ? p_[ahead] : '\0'; }
-    int column() const { return static_cast<int>(p_ - lineStart_); }
-    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
-    // space, line end or end of text after position `ahead`
-    bool blankOrEnd(size_t ahead) const {
-        const char c = peek(ahead);
-        return c == '\0' || c == ' ' || c == '\t' || c == '\n';
-    }
-    static bool isFlowIndicator(char c) { return c == ',' || c == '[' || c == ']' || c == '{' || c == '}'; }
-
-    void newline() {  // at '\n'
-        ++p_;
-        ++line_;
-        lineStart_ = p_;
-    }
-    void skipBlanks() {
-        while (!atEnd() && isBlank(*p_)) ++p_;
-    }
-    void skipComment() {
-        if (peek() == '#')
-            while (!atEnd() && *p_ != '\n') ++p_;
-    }
-    // Skips blanks, comments and line ends; stops at content or the end of the text.
-    void skipToContent() {
-        for (;;) {
-            skipBlanks();
-            skipComment();
-            if (atEnd() || *p_ != '\n') return;
-            newline();
+    [[noreturn]] void failFromLibyaml() const {
+        if (parser_.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
+        std::string what(parser_.problem ? parser_.problem : "unreadable YAML");
+        if (parser_.error == YAML_READER_ERROR) {  // bad encoding: libyaml gives a byte offset
+            const size_t offset = std::min(parser_.problem_offset, text_.size());
+            const auto breaks =
+                std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+            fail(static_cast<int>(breaks) + 1, what);
         }
-    }
-    // True when only blanks or a comment remain on this line.
-    bool restOfLineEmpty() {
-        skipBlanks();
-        skipComment();
-        return atEnd() || *p_ == '\n';
-    }
-    void checkIndentTabs() const {
-        if (std::find(lineStart_, p_, '\t') != p_) fail(line_, "tabs cannot indent YAML; use spaces");
-    }
-    void enter() {
-        if (++nesting_ > kMaxNesting) fail(line_, "nodes nested too deeply");
+        const int line = static_cast<int>(parser_.problem_mark.line) + 1;
+        if (parser_.context) {
+            what += std::string(" (") + parser_.context + " from line " +
+                    std::to_string(parser_.context_mark.line + 1) + ")";
+        }
+        fail(line, what);
     }
 
-    const char* storeText(std::string_view s) {
-        char* out = doc_.chars_.take(s.size() + 1);
-        std::memcpy(out, s.data(), s.size());
-        out[s.size()] = '\0';
-        return out;
-    }
-    static Node nullAt(int line) {
+    Node scalar(const yaml_event_t& ev, int line) {
+        const auto& s = ev.data.scalar;
+        const std::string_view value(reinterpret_cast<const char*>(s.value), s.length);
+        const bool quoted =
+            s.style == YAML_SINGLE_QUOTED_SCALAR_STYLE || s.style == YAML_DOUBLE_QUOTED_SCALAR_STYLE;
+        const std::string_view tag = chars(s.tag);
         Node n;
         n.line_ = line;
-        return n;
-    }
-    Node scalar(const char* text, size_t size, int line, bool quoted) const {
-        Node n;
+        if (tag == YAML_NULL_TAG) return n;
+        if (!quoted && s.style != YAML_LITERAL_SCALAR_STYLE && s.style != YAML_FOLDED_SCALAR_STYLE &&
+            tag.empty() &&
+            (value.empty() || value == "~" || value == "null" || value == "Null" || value == "NULL"))
+            return n;
+        char* text = doc_.chars_.take(value.size());
+        if (!value.empty()) std::memcpy(text, value.data(), value.size());
         n.type_ = Node::Type::Scalar;
         n.text_ = text;
-        n.size_ = static_cast<uint32_t>(size);
-        n.line_ = line;
+        n.size_ = static_cast<uint32_t>(value.size());
         n.quoted_ = quoted;
         return n;
     }
-    // Moves the children from scratch_[start..] into the arena as one block.
-    Node sequence(size_t start, int line) {
+
+    // An alias repeats its anchored node (a shallow copy: the same children), line included.
+    Node alias(const yaml_event_t& ev, int line) const {
+        const std::string name(chars(ev.data.alias.anchor));
+        const auto it = anchors_.find(name);
+        if (it == anchors_.end()) fail(line, "alias '*" + name + "' names no anchor defined before it");
+        return it->second;
+    }
+
+    // `line` is where the event starts: an alias's node keeps the line of its anchor.
+    void add(const Node& n, const yaml_char_t* anchor, int line) {
+        if (anchor) anchors_.insert_or_assign(std::string(chars(anchor)), n);
+        // keys are read as text everywhere, so a list or map cannot be one
+        if (!open_.empty() && open_.back().type == Node::Type::Map &&
+            (scratch_.size() - open_.back().start) % 2 == 0 && (n.isSequence() || n.isMap()))
+            fail(line, "complex keys (a list or map as a key) are not supported in scene files");
+        scratch_.push_back(n);
+    }
+
+    void open(Node::Type type, int line, const yaml_char_t* anchor) {
+        // deeper trees would overflow the stack of code that walks them
+        if (open_.size() >= kMaxNesting) fail(line, "nodes nested too deeply");
+        open_.push_back(Open{type, scratch_.size(), line, std::string(chars(anchor))});
+    }
+
+    // Moves the children of the innermost collection from scratch_ into the arena as one block.
+    void close() {
+        Open o = std::move(open_.back());
+        open_.pop_back();
         Node n;
-        n.type_ = Node::Type::Sequence;
-        n.line_ = line;
-        n.size_ = static_cast<uint32_t>(scratch_.size() - start);
-        Node* items = doc_.nodes_.take(n.size_);
-        std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(start), scratch_.end(), items);
-        scratch_.resize(start);
-        n.items_ = items;
-        return n;
-    }
-    Node map(size_t start, int line) {
-        Node n;
-        n.type_ = Node::Type::Map;
-        n.line_ = line;
-        n.size_ = static_cast<uint32_t>((scratch_.size() - start) / 2);
-        Entry* entries = doc_.entries_.take(n.size_);
-        for (size_t i = 0; i < n.size_; ++i)
-            entries[i] = Entry{scratch_[start + 2 * i], scratch_[start + 2 * i + 1]};
-        scratch_.resize(start);
-        n.entries_ = entries;
-        return n;
-    }
-
-    // ---- scalars ----
-
-    // Rejects what our files never use, with a clear message; at the first character of a node.
-    void rejectUnsupported() const {
-        const char c = peek();
-        if (c == '!') fail(line_, "tags ('!') are not supported in scene files");
-        if (c == '|' || c == '>')
-            fail(line_, "block scalars ('|', '>') are not supported in scene files; use quotes");
-        if (c == '?' && blankOrEnd(1)) fail(line_, "complex keys ('? ') are not supported in scene files");
-        if (c == '%' && column() == 0) fail(line_, "directives are not supported in scene files");
-        if (c == '@' || c == '`') fail(line_, std::string("'") + c + "' cannot start a plain text; quote it");
-        if (column() == 0 && (c == '-' || c == '.') && peek(1) == c && peek(2) == c && blankOrEnd(3))
-            fail(line_, "document markers ('---', '...') are not supported in scene files");
-    }
-
-    bool plainStart(bool flow) const {
-        const char c = peek();
-        if (c == '\0' || c == '\n' || isBlank(c)) return false;
-        if (c == '-' || c == '?' || c == ':') {
-            const char n = peek(1);
-            return !(n == '\0' || n == '\n' || isBlank(n) || (flow && isFlowIndicator(n)));
-        }
-        return std::strchr(",[]{}#&*!|>'\"%@`", c) == nullptr;
-    }
-
-    // Where a plain scalar's text on this line ends (before trailing blanks), from p_.
-    const char* plainLineEnd(bool flow) const {
-        const char* q = p_;
-        const char* lastContent = p_;
-        while (q < end_) {
-            const char c = *q;
-            if (c == '\n') break;
-            if (c == ':') {
-                const char n = q + 1 < end_ ? q[1] : '\0';
-                if (n == '\0' || n == '\n' || isBlank(n) || (flow && isFlowIndicator(n))) break;
-            }
-            if (c == '#' && q > p_ && isBlank(q[-1])) break;
-            if (flow && isFlowIndicator(c)) break;
-            ++q;
-            if (!isBlank(c)) lastContent = q;
-        }
-        return lastContent;
-    }
-
-    // A plain scalar; continuation lines must be indented more than `parentIndent` (any in flow).
-    Node parsePlain(int parentIndent, bool flow) {
-        const int line = line_;
-        const char* start = p_;
-        const char* end = plainLineEnd(flow);
-        p_ = end;
-        std::string folded;  // only when the text spans lines
-        for (;;) {
-            // look past the line end for a continuation
-            const char* save = p_;
-            const char* saveLineStart = lineStart_;
-            const int saveLine = line_;
-            skipBlanks();
-            if (atEnd() || *p_ != '\n') {
-                p_ = save;
-                break;
-            }
-            int breaks = 0;
-            while (!atEnd() && *p_ == '\n') {
-                newline();
-                ++breaks;
-                skipBlanks();
-            }
-            // a more indented line (any line inside a flow) that is not a comment, a closing
-            // bracket or a document marker goes on with the text
-            const bool continues =
-                !atEnd() && *p_ != '#' && (flow || column() > parentIndent) &&
-                !(flow && (isFlowIndicator(*p_) || (*p_ == ':' && blankOrEnd(1)))) &&
-                !(column() == 0 && (*p_ == '-' || *p_ == '.') && peek(1) == *p_ && peek(2) == *p_);
-            if (!continues) {
-                p_ = save;
-                lineStart_ = saveLineStart;
-                line_ = saveLine;
-                break;
-            }
-            if (!flow) checkIndentTabs();
-            if (folded.empty()) folded.assign(start, end);
-            if (breaks == 1)
-                folded += ' ';
-            else
-                folded.append(static_cast<size_t>(breaks - 1), '\n');
-            const char* lineStartText = p_;
-            end = plainLineEnd(flow);
-            folded.append(lineStartText, end);
-            p_ = end;
-        }
-        const size_t size = folded.empty() ? static_cast<size_t>(end - start) : folded.size();
-        const std::string_view text =
-            folded.empty() ? std::string_view(start, size) : std::string_view(folded);
-        if (text == "~" || text == "null" || text == "Null" || text == "NULL") return nullAt(line);
-        return scalar(folded.empty() ? start : storeText(folded), size, line, false);
-    }
-
-    // Folds a line break inside quotes: trailing blanks before it go, leading blanks after it go,
-    // one break becomes a space, n + 1 breaks become n newlines.
-    void foldQuotedBreak(std::string& out, int openLine) {
-        while (!out.empty() && isBlank(out.back())) out.pop_back();
-        int breaks = 0;
-        while (!atEnd() && (*p_ == '\n' || isBlank(*p_))) {
-            if (*p_ == '\n') {
-                newline();
-                ++breaks;
-            } else {
-                ++p_;
-            }
-        }
-        if (atEnd()) fail(openLine, "quoted text is not closed");
-        if (breaks == 1)
-            out += ' ';
-        else
-            out.append(static_cast<size_t>(breaks - 1), '\n');
-    }
-
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+        n.type_ = o.type;
+        n.line_ = o.line;
+        const size_t count = scratch_.size() - o.start;
+        if (o.type == Node::Type::Sequence) {
+            n.size_ = static_cast<uint32_t>(count);
+            Node* items = doc_.nodes_.take(count);
+            std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(o.start), scratch_.end(), items);
+            n.items_ = items;
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            n.size_ = static_cast<uint32_t>(count / 2);
+            Entry* entries = doc_.entries_.take(n.size_);
+            for (size_t i = 0; i < n.size_; ++i)
+                entries[i] = Entry{scratch_[o.start + 2 * i], scratch_[o.start + 2 * i + 1]};
+            n.entries_ = entries;
         }
-    }
-
-    void escape(std::string& out) {  // after the backslash
-        const int line = line_;
-        if (atEnd()) fail(line, "quoted text is not closed");
-        const char c = *p_++;
-        int hexDigits = 0;
-        switch (c) {
-            case '0':
-                out += '\0';
-                return;
-            case 'a':
-                out += '\a';
-                return;
-            case 'b':
-                out += '\b';
-                return;
-            case 't':
-            case '\t':
-                out += '\t';
-                return;
-            case 'n':
-                out += '\n';
-                return;
-            case 'v':
-                out += '\v';
-                return;
-            case 'f':
-                out += '\f';
-                return;
-            case 'r':
-                out += '\r';
-                return;
-            case 'e':
-                out += '\x1b';
-                return;
-            case ' ':
-                out += ' ';
-                return;
-            case '"':
-                out += '"';
-                return;
-            case '/':
-                out += '/';
-                return;
-            case '\\':
-                out += '\\';
-                return;
-            case 'N':
-                appendUtf8(out, 0x85);
-                return;
-            case '_':
-                appendUtf8(out, 0xA0);
-                return;
-            case 'L':
-                appendUtf8(out, 0x2028);
-                return;
-            case 'P':
-                appendUtf8(out, 0x2029);
-                return;
-            case 'x':
-                hexDigits = 2;
-                break;
-            case 'u':
-                hexDigits = 4;
-                break;
-            case 'U':
-                hexDigits = 8;
-                break;
-            case '\n': {  // an escaped line break joins the lines
-                --p_;
-                newline();
-                skipBlanks();
-                return;
-            }
-            default:
-                fail(line, std::string("unknown escape '\\") + c + "' in double quotes");
-        }
-        uint32_t cp = 0;
-        for (int i = 0; i < hexDigits; ++i) {
-            const char h = peek();
-            int v = -1;
-            if (h >= '0' && h <= '9')
-                v = h - '0';
-            else if (h >= 'a' && h <= 'f')
-                v = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F')
-                v = h - 'A' + 10;
-            if (v < 0) fail(line, "bad hexadecimal escape in double quotes");
-            cp = cp * 16 + static_cast<uint32_t>(v);
-            ++p_;
-        }
-        if (cp > 0x10FFFF) fail(line, "escape names no character");
-        appendUtf8(out, cp);
-    }
-
-    Node parseQuoted() {
-        const int line = line_;
-        const char quote = *p_++;
-        const char* start = p_;
-        // Fast path: no escape and no line break, the text stays in place.
-        const char* q = start;
-        while (q < end_ && *q != quote && *q != '\n' && !(quote == '"' && *q == '\\')) ++q;
-        if (q < end_ && *q == quote && !(quote == '\'' && q + 1 < end_ && q[1] == '\'')) {
-            p_ = q + 1;
-            return scalar(start, static_cast<size_t>(q - start), line, true);
-        }
-        std::string out(start, q);
-        p_ = q;
-        for (;;) {
-            if (atEnd()) fail(line, "quoted text is not closed");
-            const char c = *p_;
-            if (c == quote) {
-                if (quote == '\'' && peek(1) == '\'') {
-                    out += '\'';
-                    p_ += 2;
-                    continue;
-                }
-                ++p_;
-                break;
-            }
-            if (c == '\n') {
-                foldQuotedBreak(out, line);
-                continue;
-            }
-            if (quote == '"' && c == '\\') {
-                ++p_;
-                escape(out);
-                continue;
-            }
-            out += c;
-            ++p_;
-        }
-        return scalar(storeText(out), out.size(), line, true);
-    }
-
-    // ---- anchors and aliases ----
-
-    std::string_view anchorName() {  // after '&' or '*'
-        const char* start = p_;
-        while (!atEnd() && !isBlank(*p_) && *p_ != '\n' && !isFlowIndicator(*p_)) ++p_;
-        if (p_ == start) fail(line_, "an anchor or alias needs a name");
-        return {start, static_cast<size_t>(p_ - start)};
-    }
-    Node parseAlias() {
-        ++p_;
-        const int line = line_;
-        const std::string_view name = anchorName();
-        for (auto it = anchors_.rbegin(); it != anchors_.rend(); ++it)
-            if (it->first == name) return it->second;
-        fail(line, "alias '*" + std::string(name) + "' names no anchor defined before it");
-    }
-    // An anchored node starts where its anchor does.
-    void defineAnchor(std::string_view name, Node& n, int anchorLine) {
-        n.line_ = anchorLine;
-        anchors_.emplace_back(name, n);
-    }
-
-    // ---- flow collections ----
-
-    void skipFlowSpace() {
-        for (;;) {
-            skipBlanks();
-            if (peek() == '#') skipComment();
-            if (atEnd() || *p_ != '\n') return;
-            newline();
-        }
-    }
-
-    Node parseFlowNode() {
-        rejectUnsupported();
-        const char c = peek();
-        if (c == '[' || c == '{') return parseFlowCollection();
-        if (c == '"' || c == '\'') return parseQuoted();
-        if (c == '*') return parseAlias();
-        if (c == '&') {
-            ++p_;
-            const int anchorLine = line_;
-            const std::string_view name = anchorName();
-            skipFlowSpace();
-            if (atEnd()) fail(line_, "a node is missing after the anchor");
-            Node n = (peek() == ',' || peek() == ']' || peek() == '}') ? nullAt(line_) : parseFlowNode();
-            defineAnchor(name, n, anchorLine);
-            return n;
-        }
-        if (!plainStart(true)) {
-            if (atEnd()) fail(line_, "the text ends inside a flow collection");
-            fail(line_, std::string("unexpected '") + c + "'");
-        }
-        return parsePlain(-1, true);
-    }
-
-    Node parseFlowCollection() {
-        enter();
-        const int line = line_;
-        const char open = *p_++;
-        const char close = open == '[' ? ']' : '}';
-        const size_t start = scratch_.size();
-        skipFlowSpace();
-        while (peek() != close) {
-            if (atEnd()) fail(line, std::string("'") + open + "' is not closed");
-            const int keyLine = line_;
-            Node first;
-            if ((peek() == ':' && blankOrEndOrFlow(1))) {
-                first = nullAt(line_);  // an empty key
-            } else {
-                first = parseFlowNode();
-            }
-            skipFlowSpace();
-            const bool hasValue = peek() == ':';
-            if (open == '{' || hasValue) {
-                if (first.isSequence() || first.isMap())
-                    fail(keyLine, "complex keys are not supported in scene files");
-                Node value = nullAt(line_);
-                if (hasValue) {
-                    ++p_;
-                    skipFlowSpace();
-                    if (atEnd()) fail(line, std::string("'") + open + "' is not closed");
-                    if (peek() != ',' && peek() != close)
-                        value = parseFlowNode();
-                    else
-                        value = nullAt(line_);
-                    skipFlowSpace();
-                }
-                if (open == '[') {  // [key: value] is a sequence holding a one-entry map
-                    scratch_.push_back(first);
-                    scratch_.push_back(value);
-                    const Node pair = map(scratch_.size() - 2, keyLine);
-                    scratch_.push_back(pair);
-                } else {
-                    scratch_.push_back(first);
-                    scratch_.push_back(value);
-                }
-            } else {
-                scratch_.push_back(first);
-            }
-            if (peek() == ',') {
-                ++p_;
-                skipFlowSpace();
-            } else if (peek() != close) {
-                if (atEnd()) fail(line, std::string("'") + open + "' is not closed");
-                fail(line_, std::string("expected ',' or '") + close + "' in a flow collection");
-            }
-        }
-        ++p_;
-        --nesting_;
-        return open == '[' ? sequence(start, line) : map(start, line);
-    }
-    bool blankOrEndOrFlow(size_t ahead) const { return blankOrEnd(ahead) || isFlowIndicator(peek(ahead)); }
-
-    // ---- block collections ----
-    // Block readers start at content and return at the next content after the node (or the end).
-
-    // A node starting at content in column column() > parentIndent.
-    Node parseBlockNode(int parentIndent) {
-        rejectUnsupported();
-        const int col = column();
-        const char c = peek();
-        if (c == '-' && blankOrEnd(1)) return parseBlockSequence(col);
-        if (c == '&') {
-            ++p_;
-            const int anchorLine = line_;
-            const std::string_view name = anchorName();
-            Node n;
-            if (restOfLineEmpty()) {
-                skipToContent();
-                n = nodeOnFollowingLines(parentIndent, false);
-            } else {
-                n = parseBlockNode(parentIndent);
-                // YAML would anchor the first key there, not the map
-                if (n.isMap() && n.line() == anchorLine)
-                    fail(anchorLine, "put the anchor of a map on the line before its first key");
-            }
-            defineAnchor(name, n, anchorLine);
-            return n;
-        }
-        if (c == '*') {
-            const Node n = parseAlias();
-            endOfInlineNode();
-            return n;
-        }
-        // A scalar or a flow collection; followed by ':' it is the first key of a block map.
-        const int line = line_;
-        Node first;
-        if (c == '[' || c == '{')
-            first = parseFlowCollection();
-        else if (c == '"' || c == '\'')
-            first = parseQuoted();
-        else if (c == ':' && blankOrEnd(1))
-            first = nullAt(line);
-        else if (plainStart(false))
-            first = parsePlainKeyOrScalar(parentIndent);
-        else
-            fail(line, std::string("unexpected '") + c + "'");
-        skipBlanks();
-        if (peek() == ':' && blankOrEnd(1) && line_ == line) {
-            if (first.isSequence() || first.isMap())
-                fail(line, "complex keys are not supported in scene files");
-            return parseBlockMap(col, first);
-        }
-        endOfInlineNode();
-        return first;
-    }
-
-    // A plain scalar that may be a key: a key stays on one line.
-    Node parsePlainKeyOrScalar(int parentIndent) {
-        const char* save = p_;
-        const int line = line_;
-        const char* end = plainLineEnd(false);
-        const char* q = end;
-        while (q < end_ && isBlank(*q)) ++q;
-        if (q < end_ && *q == ':') {
-            p_ = end;
-            const std::string_view text(save, static_cast<size_t>(end - save));
-            if (text == "~" || text == "null" || text == "Null" || text == "NULL") return nullAt(line);
-            return scalar(save, text.size(), line, false);
-        }
-        return parsePlain(parentIndent, false);
-    }
-
-    // After an inline node: only blanks or a comment may follow on its line.
-    void endOfInlineNode() {
-        if (!restOfLineEmpty()) {
-            if (peek() == ':') fail(line_, "a map cannot start on the line of another key; break the line");
-            fail(line_, "unexpected text after a value");
-        }
-        skipToContent();
-        if (!atEnd()) checkIndentTabs();
-    }
-
-    // At the next content after a key or '-' with nothing after it on its line.
-    Node nodeOnFollowingLines(int indent, bool allowIndentlessSequence) {
-        if (atEnd()) return nullAt(line_);
-        checkIndentTabs();
-        if (column() > indent) return parseBlockNode(indent);
-        if (allowIndentlessSequence && column() == indent && peek() == '-' && blankOrEnd(1))
-            return parseBlockSequence(indent);
-        return nullAt(line_);  // nothing: a null, on the line of what follows
-    }
-
-    // p_ is just past ':' of the first key, which starts at column `col`.
-    Node parseBlockMap(int col, const Node& firstKey) {
-        enter();
-        const size_t start = scratch_.size();
-        const int line = firstKey.line();
-        Node key = firstKey;
-        for (;;) {
-            ++p_;  // ':'
-            Node value;
-            if (restOfLineEmpty()) {
-                skipToContent();
-                value = nodeOnFollowingLines(col, true);
-            } else {
-                value = parseInlineValue(col);
-            }
-            scratch_.push_back(key);
-            scratch_.push_back(value);
-            if (atEnd() || column() < col) break;
-            if (column() > col) fail(line_, "bad indentation of a map entry");
-            // the next key
-            const int keyLine = line_;
-            rejectUnsupported();
-            const char c = peek();
-            if (c == '"' || c == '\'')
-                key = parseQuoted();
-            else if (c == ':' && blankOrEnd(1))
-                key = nullAt(keyLine);
-            else if (plainStart(false))
-                key = parsePlainKeyOrScalar(col);
-            else if (c == '-' && blankOrEnd(1))
-                fail(keyLine, "a list item where a map key was expected");
-            else
-                fail(keyLine, "expected 'key: value'");
-            skipBlanks();
-            if (!(peek() == ':' && blankOrEnd(1)) || line_ != keyLine) fail(keyLine, "expected 'key: value'");
-        }
-        --nesting_;
-        return map(start, line);
-    }
-
-    // A value on the line of its key (after "key: ").
-    Node parseInlineValue(int col) {
-        const char c = peek();
-        if (c == '-' && blankOrEnd(1))
-            fail(line_, "a list cannot start on the line of its key; break the line");
-        if (c == '&') {
-            ++p_;
-            const int anchorLine = line_;
-            const std::string_view name = anchorName();
-            Node n;
-            if (restOfLineEmpty()) {
-                skipToContent();
-                n = nodeOnFollowingLines(col, true);
-            } else {
-                n = parseInlineValue(col);
-            }
-            defineAnchor(name, n, anchorLine);
-            return n;
-        }
-        rejectUnsupported();
-        Node n;
-        if (c == '*')
-            n = parseAlias();
-        else if (c == '[' || c == '{')
-            n = parseFlowCollection();
-        else if (c == '"' || c == '\'')
-            n = parseQuoted();
-        else if (plainStart(false))
-            n = parsePlain(col, false);
-        else
-            fail(line_, std::string("unexpected '") + c + "'");
-        endOfInlineNode();
-        return n;
-    }
-
-    // At '-' in column `col`.
-    Node parseBlockSequence(int col) {
-        enter();
-        const size_t start = scratch_.size();
-        const int line = line_;
-        for (;;) {
-            ++p_;  // '-'
-            Node item;
-            if (restOfLineEmpty()) {
-                skipToContent();
-                item = nodeOnFollowingLines(col, false);
-            } else {
-                skipBlanks();
-                item = parseBlockNode(col);
-            }
-            scratch_.push_back(item);
-            if (atEnd() || column() < col) break;
-            if (column() > col) fail(line_, "bad indentation of a list item");
-            if (!(peek() == '-' && blankOrEnd(1))) break;  // a key after an indentless list
-        }
-        --nesting_;
-        return sequence(start, line);
+        scratch_.resize(o.start);
+        add(n, o.anchor.empty() ? nullptr : reinterpret_cast<const yaml_char_t*>(o.anchor.c_str()), o.line);
     }
 };
 
 Document parse(std::string_view text, const std::string& file) {
     Document doc;
-    // Our own copy, without a byte order mark or carriage returns; plain scalars point into it.
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    doc.text_ = std::make_unique<char[]>(text.size() + 1);
-    char* out = doc.text_.get();
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) *out++ = text[i];
-    *out = '\0';
-    const size_t size = static_cast<size_t>(out - doc.text_.get());
-    // About one node per 8 bytes of a scene file and one map entry per 24.
-    doc.nodes_.chunkSize = size / 16 + 16;
-    doc.entries_.chunkSize = size / 48 + 16;
-    doc.chars_.chunkSize = 256;
-    Parser parser(doc.text_.get(), doc.text_.get() + size, file, doc);
-    doc.root_ = parser.parseDocument();
+    // About one node per 8 bytes of a scene file, one map entry per 24 and most bytes in scalars.
+    doc.nodes_.chunkSize = text.size() / 16 + 16;
+    doc.entries_.chunkSize = text.size() / 48 + 16;
+    doc.chars_.chunkSize = text.size() / 4 + 64;
+    Parser parser(text, file, doc);
+    doc.root_ = parser.parseStream();
     return doc;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A small YAML document model for scene and prefab files: null, scalar, sequence and map nodes
-// with their lines, parsed by our own reader (block and flow forms, plain and quoted scalars,
-// comments, anchors and aliases). One arena per document holds every node, so a large file costs
-// a handful of allocations.
+// with their lines, built from libyaml's parser events (anchors and aliases resolved, tags
+// ignored). One arena per document holds every node, so a large file costs a handful of
+// allocations.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -119,15 +119,14 @@ class Document {
         size_t chunkSize = 64;
         T* take(size_t n);
     };
-    std::unique_ptr<char[]> text_;  // plain scalars point into it
     Pool<Node> nodes_;
     Pool<Entry> entries_;
-    Pool<char> chars_;  // scalars whose escapes or line folds changed their text
+    Pool<char> chars_;  // the text of every scalar
     Node root_;
 };
 
-/// Parses `text`; `file` names it in errors. Throws ParseError on malformed or unsupported YAML
-/// (tags, block scalars, complex keys, directives and document markers).
+/// Parses `text`; `file` names it in errors. Throws ParseError on malformed YAML, a second
+/// document, a list or map as a key, or nesting deeper than 512.
 Document parse(std::string_view text, const std::string& file);
 
 }  // namespace engine::yaml

@@ -64,6 +64,12 @@ TEST(YamlDocument, ReadsBlockAndFlowFormsWithTheirLines) {
         {"a: [&y 1, *y]\n", "{a@1: [1@1, 1@1]@1}@1"},
         {"\r\nk: v\r\n", "{k@2: v@2}@2"},
         {"", "~@0"},
+        {"# only a comment\n", "~@0"},
+        // tags are read past; an explicit null tag still gives a null
+        {"a: !tag x\nb: !!str null\nc: !!null\n", "{a@1: x@1, b@2: null@2, c@3: ~@3}@1"},
+        {"a: |\n  two\n  lines\nb: >\n  one\n  line\n", "{a@1: two\nlines\n@1, b@4: one line\n@4}@1"},
+        {"? a\n: b\n", "{a@1: b@2}@1"},
+        {"---\na: 1\n...\n", "{a@2: 1@2}@2"},
     };
     for (const auto& c : cases) {
         try {
@@ -144,23 +150,27 @@ TEST(YamlDocument, ErrorsNameTheFileAndLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"objects:\n  - name: [unclosed\n", "t.yaml:2: '[' is not closed"},
-        {"x: { a: 1\n", "t.yaml:1: '{' is not closed"},
-        {"x: \"abc\n", "t.yaml:1: quoted text is not closed"},
-        {"a: b: c\n", "t.yaml:1: a map cannot start on the line"},
+        {"objects:\n  - name: [unclosed\n",
+         "t.yaml:3: did not find expected ',' or ']' (while parsing a flow sequence from line 2)"},
+        {"x: { a: 1\n",
+         "t.yaml:2: did not find expected ',' or '}' (while parsing a flow mapping from line 1)"},
+        {"x: \"abc\n",
+         "t.yaml:2: found unexpected end of stream (while scanning a quoted scalar from line 1)"},
+        {"a: b: c\n", "t.yaml:1: mapping values are not allowed"},
         {"a: 1\n  b: 2\n", "t.yaml:2:"},
         {"a:\n  b: 1\n c: 2\n", "t.yaml:3:"},
-        {"key: - a\n", "t.yaml:1: a list cannot start"},
+        {"key: - a\n", "t.yaml:1: block sequence entries are not allowed"},
         {"- a\nb: 1\n", "t.yaml:2:"},
-        {"a:\n\tb: 1\n", "t.yaml:2: tabs cannot indent"},
+        {"a:\n\tb: 1\n", "t.yaml:2: found character that cannot start any token"},
         {"a: *nope\n", "t.yaml:1: alias '*nope' names no anchor"},
-        {"a: !tag x\n", "t.yaml:1: tags"},
-        {"a: |\n  text\n", "t.yaml:1: block scalars"},
-        {"? a\n: b\n", "t.yaml:1: complex keys"},
+        {"a: &x [*x]\n", "t.yaml:1: alias '*x' names no anchor"},
         {"{[a]: b}\n", "t.yaml:1: complex keys"},
-        {"---\na: 1\n", "t.yaml:1: document markers"},
-        {"k: \"\\q\"\n", "t.yaml:1: unknown escape"},
-        {"[a b c\n", "t.yaml:1: '[' is not closed"},
+        {"a: &m {k: v}\n? *m\n: 1\n", "t.yaml:2: complex keys"},
+        {"a: 1\n---\nb: 2\n", "t.yaml:2: a scene file holds one document"},
+        {"k: \"\\q\"\n", "t.yaml:1: found unknown escape character"},
+        {"[a b c\n",
+         "t.yaml:2: did not find expected ',' or ']' (while parsing a flow sequence from line 1)"},
+        {"a: 1\nb: \xff\n", "t.yaml:2: invalid leading UTF-8 octet"},
     };
     for (const auto& c : cases) {
         try {
