@@ -35,6 +35,15 @@ void startScale(Obj obj, Vec3 to, float time, Ease ease, Obj target, const std::
     startTween(obj, TweenKind::Scale, to, time, ease, false, target, onComplete, std::move(param));
 }
 
+// The object-to-object moves: the end is read now; the object is shown and put at its start.
+void moveBetween(Obj obj, Obj startPosObj, Obj endPosObj, float time, Obj target, const std::string& onComplete,
+                 Arg param) {
+    const Vec3 end = endPosObj->position();
+    obj->setActive(true);
+    jumpToStart(obj, startPosObj);
+    startMove(obj, end, time, target, onComplete, std::move(param));
+}
+
 CanvasGroup& groupOf(Obj obj) {
     auto* g = obj->getComponent<CanvasGroup>();
     if (!g) throw EngineError(obj->path() + " has no CanvasGroup");
@@ -62,26 +71,17 @@ void ExtensionMethods::moveTo(Obj obj, Obj startPosObj, Obj endPosObj, float tim
 
 void ExtensionMethods::moveTo(Obj obj, Obj startPosObj, Obj endPosObj, float time, Obj ScriptRef,
                               const std::string& onComplete) {
-    const Vec3 end = endPosObj->position();
-    obj->setActive(true);
-    jumpToStart(obj, startPosObj);
-    startMove(obj, end, time, ScriptRef, onComplete, Arg());
+    moveBetween(obj, startPosObj, endPosObj, time, ScriptRef, onComplete, Arg());
 }
 
 void ExtensionMethods::moveTo(Obj obj, Obj startPosObj, Obj endPosObj, float time, Obj ScriptRef,
                               const std::string& onComplete, int paramInt) {
-    const Vec3 end = endPosObj->position();
-    obj->setActive(true);
-    jumpToStart(obj, startPosObj);
-    startMove(obj, end, time, ScriptRef, onComplete, Arg(paramInt));
+    moveBetween(obj, startPosObj, endPosObj, time, ScriptRef, onComplete, Arg(paramInt));
 }
 
 void ExtensionMethods::moveTo(Obj obj, Obj startPosObj, Obj endPosObj, float time, Obj ScriptRef,
                               const std::string& onComplete, Obj paramObj) {
-    const Vec3 end = endPosObj->position();
-    obj->setActive(true);
-    jumpToStart(obj, startPosObj);
-    startMove(obj, end, time, ScriptRef, onComplete, Arg(paramObj));
+    moveBetween(obj, startPosObj, endPosObj, time, ScriptRef, onComplete, Arg(paramObj));
 }
 
 void ExtensionMethods::moveTo(Obj obj, Obj startPosObj, Vec3 Position, float time) {
