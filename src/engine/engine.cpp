@@ -31,6 +31,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_en
 }
 
 Engine::~Engine() {
+    // As when an app quits: every object gets its disable and destroy handlers, and what they
+    // save still reaches the disk.
+    world_->destroyEverythingNow();
     store_->flush();
     scheduler_.clear();
     tweens_.clear();

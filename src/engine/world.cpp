@@ -343,6 +343,14 @@ void World::destroyAllScenesNow() {
         if (GameObject* g = r.get()) destroyNow(*g);
 }
 
+void World::destroyEverythingNow() {
+    processDestroyed();
+    destroyAllScenesNow();
+    const std::vector<Obj> kept = keptRoots_;
+    for (Obj r : kept)
+        if (GameObject* g = r.get()) destroyNow(*g);
+}
+
 // ---- finding -----------------------------------------------------------------------------------
 
 Obj World::findByPath(std::string_view path, Obj from) const {

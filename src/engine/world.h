@@ -106,6 +106,8 @@ public:
     void destroySceneNow(int id);
     /// Destroys every root of every loaded scene (not the kept ones), at once.
     void destroyAllScenesNow();
+    /// Destroys every object, kept ones too, with their handlers (the app is quitting).
+    void destroyEverythingNow();
     /// Adds a freshly built, still inactive root to scene id; activate with activateTree.
     void adoptRoot(Obj root, int sceneId);
     /// Creates an object that is not active yet and not attached (for loaders and clones).
