@@ -70,8 +70,8 @@ public:
     virtual bool isPlaying(Voice v) const = 0;
     virtual void setVolume(Voice v, float volume) = 0;
     virtual void stopAll() = 0;
-    /// Called once per frame.
-    virtual void update() {}
+    /// Called once per frame with the frame's real seconds.
+    virtual void update(float /*seconds*/) {}
     /// Every start and stop since the device opened, when the device records them (tests).
     virtual std::vector<struct AudioEvent>* recorded() { return nullptr; }
 };
@@ -92,9 +92,8 @@ public:
     bool isPlaying(Voice v) const override;
     void setVolume(Voice v, float volume) override;
     void stopAll() override;
-    void update() override;
     /// Advances the simulated play time of non-looping voices.
-    void advance(float seconds);
+    void update(float seconds) override;
     std::vector<AudioEvent>* recorded() override { return &events; }
     std::vector<AudioEvent> events;
 

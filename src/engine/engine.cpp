@@ -78,8 +78,7 @@ void Engine::frame(float dt) {
     tweens_.advance(time_.deltaTime);
     stepFades(dt);
     world_->runGui();
-    audio_->update();
-    if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get())) rec->advance(dt);
+    audio_->update(dt);
     world_->processDestroyed();
     scenes_.processPending();
     store_->endFrame();

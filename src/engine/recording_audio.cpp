@@ -32,9 +32,7 @@ void RecordingAudio::stopAll() {
     for (size_t i = 0; i < voices_.size(); ++i) stop(static_cast<Voice>(i));
 }
 
-void RecordingAudio::update() {}
-
-void RecordingAudio::advance(float seconds) {
+void RecordingAudio::update(float seconds) {
     for (auto& v : voices_)
         if (v.playing && !v.loop) {
             v.left -= seconds;
