@@ -480,10 +480,4 @@ Obj SceneLoader::buildPrefab(const std::string& name) {
     }
 }
 
-std::vector<std::string> SceneLoader::prefabNames() {
-    std::vector<std::string> out;
-    for (auto& [n, p] : prefabCatalogue()) out.push_back(n);
-    return out;
-}
-
 }  // namespace engine

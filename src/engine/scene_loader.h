@@ -65,8 +65,6 @@ public:
     static std::vector<Obj> build(const std::string& text, const std::string& file);
     /// Builds a prefab from assets/prefabs by name (for instances created at run time).
     static Obj buildPrefab(const std::string& name);
-    /// Prefab names known under the assets root.
-    static std::vector<std::string> prefabNames();
 };
 
 }  // namespace engine

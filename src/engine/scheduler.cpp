@@ -11,8 +11,6 @@ namespace {
 constexpr float kEpsilon = 1e-5f;
 }
 
-Scheduler& Scheduler::current() { return Engine::current().scheduler(); }
-
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
     const Time& t = Engine::current().time();
     h.promise().state->wakeAt = t.time + seconds;

@@ -25,8 +25,6 @@ public:
     size_t routineCount() const { return routines_.size(); }
     void clear();
 
-    static Scheduler& current();
-
 private:
     struct Call {
         Obj owner;

@@ -462,10 +462,6 @@ void World::logHandlerError(const Component* c, const char* what, const char* ms
     log::error("error in {}.{} at {}: {}", cls, what, where, msg);
 }
 
-void World::guarded(const Component* c, const char* what, const std::function<void()>& fn) {
-    guardedFast(c, what, fn);
-}
-
 // ---- cloning -----------------------------------------------------------------------------------
 
 Obj World::cloneTree(GameObject& original, CloneMap& map) {

@@ -81,7 +81,6 @@ public:
     int sendMessage(Obj target, Name name, const Arg& arg = {}, const ClassInfo* cls = nullptr);
 
     /// Runs fn, catching and logging an exception with the object's path and the handler name.
-    void guarded(const Component* c, const char* what, const std::function<void()>& fn);
     template <typename F>
     void guardedFast(const Component* c, const char* what, F&& fn) {
         try {

@@ -174,3 +174,17 @@ TEST_F(CatalogueTest, UnknownNamesAreRefusedAndAsyncLoadsReportProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, PrefabsBuildAtRunTimeWithReferencesIntoTheWorld) {
+    ASSERT_TRUE(e->scenes().loadFromText("objects:\n  - name: Canvas\n    scale: 0.01\n", "s.yaml", "S"));
+    Obj button = SceneLoader::buildPrefab("BackButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->name(), "BackButton");
+    EXPECT_TRUE(button->getComponent<Image>());
+    EXPECT_THROW(SceneLoader::buildPrefab("NoSuchPrefab"), SceneError);
+    e->world().discardDetached(button);
+}
+
+}  // namespace
