@@ -38,7 +38,6 @@ public:
     void stop();
     /// True while playing or while particles are alive.
     bool isPlaying() const { return playing_ || !particles_.empty(); }
-    bool isEmitting() const { return playing_; }
     const std::vector<Particle>& particles() const { return particles_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
