@@ -5,6 +5,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/sdl_paths.h"
 
 namespace app {
 
@@ -16,6 +17,10 @@ std::unique_ptr<engine::RenderBackend> makeHeadlessRenderer(int w, int h) {
         return nullptr;
     }
 }
+
+std::string executableDir() { return engine::sdlBasePath(); }
+
+std::string userDataDir() { return engine::sdlPrefPath("meadow"); }
 
 int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
     engine::SdlAppOptions opts;

@@ -24,7 +24,21 @@ namespace {
 std::string assetsRoot(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     if (const char* env = std::getenv("MEADOW_ASSETS")) return env;
+    // An installed game keeps its assets under its prefix (bin/../share/meadow/assets); a game
+    // run from its build tree uses the sources' assets.
+    if (const std::string dir = executableDir(); !dir.empty()) {
+        const fs::path installed = fs::path(dir) / MEADOW_INSTALLED_ASSETS;
+        if (fs::is_directory(installed / "scenes")) return installed.lexically_normal().string();
+    }
     return MEADOW_ASSETS_DIR;
+}
+
+std::string defaultSavePath() {
+#ifdef __ANDROID__
+    // The app's private storage; the desktop default follows the XDG rules.
+    if (const std::string dir = userDataDir(); !dir.empty()) return dir + "progress.db";
+#endif
+    return engine::ProgressStore::defaultPath();
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -65,7 +79,7 @@ int run(const Options& o) {
 
     engine::EngineConfig cfg;
     cfg.assetsRoot = root;
-    cfg.savePath = o.save.empty() ? engine::ProgressStore::defaultPath() : o.save;
+    cfg.savePath = o.save.empty() ? defaultSavePath() : o.save;
     cfg.fixedStep = o.headless ? 1.0f / 60.0f : 0.0f;
     std::unique_ptr<engine::Engine> e;
     try {
