@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 
+#include "engine/automation/replay.h"
 #include "engine/automation/script_runner.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -60,6 +62,26 @@ void dumpAtEnd(const Options& o, engine::Engine& e) {
     if (o.dumpStore) std::cout << r.dumpStore() << "\n";
 }
 
+int runReplay(const Options& o, const std::string& root) {
+    engine::Recording rec;
+    std::string error;
+    if (!engine::Recording::read(o.replay, rec, error)) {
+        std::cerr << "meadow: " << error << "\n";
+        return 2;
+    }
+    engine::EngineConfig cfg;
+    cfg.assetsRoot = root;
+    cfg.savePath = ":memory:";  // a replay never touches the child's progress
+    std::unique_ptr<engine::Engine> e;
+    try {
+        e = std::make_unique<engine::Engine>(cfg);
+    } catch (const std::exception& ex) {
+        std::cerr << "meadow: " << ex.what() << "\n";
+        return 2;
+    }
+    return engine::replay(*e, rec, std::cout, o.check);
+}
+
 }  // namespace
 
 int run(const Options& o) {
@@ -77,6 +99,12 @@ int run(const Options& o) {
     engine::registerEngineComponents();
     game::registerGameComponents();
 
+    if (!o.replay.empty()) return runReplay(o, root);
+    if (o.check) {
+        std::cerr << "meadow: --check goes with --replay\n";
+        return 2;
+    }
+
     engine::EngineConfig cfg;
     cfg.assetsRoot = root;
     cfg.savePath = o.save.empty() ? defaultSavePath() : o.save;
@@ -89,6 +117,7 @@ int run(const Options& o) {
         return 2;
     }
     if (o.seed) engine::Random::shared().seed(*o.seed);
+    std::unique_ptr<engine::SessionRecorder> recorder;
 
     const std::string first = o.scene.empty() ? (e->scenes().names().empty() ? "" : e->scenes().names().front()) : o.scene;
     if (!e->scenes().has(first)) {
@@ -96,6 +125,18 @@ int run(const Options& o) {
         for (const auto& n : e->scenes().names()) std::cerr << " " << n;
         std::cerr << "\n";
         return 2;
+    }
+
+    if (!o.record.empty()) {
+        // A recorded session needs a known seed; the store is taken before the first scene loads.
+        const uint64_t seed = o.seed ? *o.seed : (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+        engine::Random::shared().seed(seed);
+        recorder = std::make_unique<engine::SessionRecorder>(*e, o.record, seed, first);
+        if (!recorder->ok()) {
+            std::cerr << "meadow: cannot write the recording " << o.record << "\n";
+            return 2;
+        }
+        e->setFrameObserver(recorder.get());
     }
 
     if (!o.headless) {

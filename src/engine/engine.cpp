@@ -65,6 +65,7 @@ void Engine::frame(float dt) {
     time_.unscaledTime = static_cast<float>(realTime_);
     time_.time = static_cast<float>(gameTime_);
     ++time_.frameCount;
+    if (observer_) observer_->beforeFrame(dt, input_);
 
     tweens_.beginFrame();
     Gui::beginFrame();
@@ -82,6 +83,7 @@ void Engine::frame(float dt) {
     world_->processDestroyed();
     scenes_.processPending();
     store_->endFrame();
+    if (observer_) observer_->afterFrame();
     if (renderBackend_) render_->draw(*renderBackend_);
 }
 

@@ -25,6 +25,17 @@ class PhysicsWorld;
 class RenderSystem;
 class Image;
 
+/// Sees every frame from outside the game: its input before it runs and the world after it
+/// (session recording). Called on the frame thread; must not change the world.
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    /// Before the frame's input is handled; dt in seconds as the frame will use it.
+    virtual void beforeFrame(float dt, const Input& input) = 0;
+    /// After the frame's store commit, before rendering.
+    virtual void afterFrame() = 0;
+};
+
 struct EngineConfig {
     std::string assetsRoot;           ///< folder with scenes/, prefabs/, art/, sounds/
     std::string savePath = ":memory:";
@@ -77,6 +88,8 @@ public:
     void flushStore();
     /// Image cross-fades run in real time; an image registers itself while it fades.
     void addFade(Image* img);
+    /// The one frame observer (null: none). The observer must outlive its registration.
+    void setFrameObserver(FrameObserver* o) { observer_ = o; }
 
 private:
     void stepFades(float realDt);
@@ -97,6 +110,7 @@ private:
     double gameTime_ = 0, realTime_ = 0;
     int outW_ = 1920, outH_ = 1080;
     bool quit_ = false;
+    FrameObserver* observer_ = nullptr;
     Engine* previous_ = nullptr;
 };
 
