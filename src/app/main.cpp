@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", o.replay, "play a recording headless, printing one checksum per frame")
         ->check(CLI::ExistingFile);
     cli.add_flag("--check", o.check, "with --replay: fail at the first frame whose checksum differs");
+    cli.add_flag("--dev", o.dev, "developer tools in the window: hot reload of scenes, prefabs and pictures; F12 inspector");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -22,6 +22,7 @@ struct Options {
     std::string assets;
     std::string record;  ///< write the session to this file
     std::string replay;  ///< play this recording headless instead of a session
+    bool dev = false;    ///< hot reload and the inspector (window)
     bool check = false;  ///< with replay: fail at the first frame that differs
 };
 

@@ -79,6 +79,7 @@ void Engine::frame(float dt) {
     tweens_.advance(time_.deltaTime);
     stepFades(dt);
     world_->runGui();
+    if (overlay_) overlay_();
     audio_->update(dt);
     world_->processDestroyed();
     scenes_.processPending();

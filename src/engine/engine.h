@@ -5,6 +5,7 @@
 // Frame order: input events, start of new components, physics, update, delayed calls, timed
 // routines, tweens (advance, then completions), image fades, immediate-mode GUI, late
 // destruction, pending scene load, store commit, render.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ public:
     void addFade(Image* img);
     /// The one frame observer (null: none). The observer must outlive its registration.
     void setFrameObserver(FrameObserver* o) { observer_ = o; }
+    /// Drawn after every component's immediate-mode GUI (developer overlays); empty for none.
+    void setGuiOverlay(std::function<void()> fn) { overlay_ = std::move(fn); }
 
 private:
     void stepFades(float realDt);
@@ -111,6 +114,7 @@ private:
     int outW_ = 1920, outH_ = 1080;
     bool quit_ = false;
     FrameObserver* observer_ = nullptr;
+    std::function<void()> overlay_;
     Engine* previous_ = nullptr;
 };
 
