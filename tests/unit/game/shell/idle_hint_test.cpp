@@ -30,6 +30,16 @@ objects:
         children:
           - { name: Button, pos: [0, -200], size: [200, 200], components: [Image: { sprite: cow/milk_product }, Button: {}] }
           - { name: Done, active: false }
+      - name: Shop
+        active: false
+        children:
+          - { name: Order, pos: [0, 300], size: [110, 110], components: [Image: { sprite: product_3 }] }
+          - { name: Counter, pos: [0, 0], size: [400, 200] }
+          - name: Row
+            children:
+              - { name: Apple, pos: [-300, -350], size: [120, 120], components: [Image: { sprite: product_7 }] }
+              - { name: Pumpkin, pos: [1500, -350], size: [120, 120], components: [Image: { sprite: product_3 }] }
+          - { name: Right, pos: [840, -110], size: [160, 160], components: [Image: { sprite: btn_forward }] }
       - prefab: IdleHint
         components: [ IdleHint: { QuietWhile: [/Canvas/Drag/OwnHint] } ]
         children:
@@ -37,6 +47,8 @@ objects:
             components: [ HintStep: { When: /Canvas/Drag, From: [/Canvas/Drag/Piece0, /Canvas/Drag/Piece1], To: [/Canvas/Drag/Bin] } ]
           - name: Press
             components: [ HintStep: { When: /Canvas/Tap, Unless: [/Canvas/Tap/Done], From: [/Canvas/Tap/Button] } ]
+          - name: Deliver
+            components: [ HintStep: { When: /Canvas/Shop/Order, Match: /Canvas/Shop/Order, From: [/Canvas/Shop/Row], To: [/Canvas/Shop/Counter], ScrollRight: /Canvas/Shop/Right } ]
 )";
 
 class IdleHintTest : public shell_test::ShellTest {
@@ -100,6 +112,12 @@ TEST_F(IdleHintTest, PointsAtWhatTheStepOnScreenAsksFor) {
              at("/Canvas/Drag")->setActive(false);
              at("/Canvas/Tap")->setActive(true);
          }, "/Canvas/Tap/Button", nullptr},
+        {"the scroll button while the ordered product is off the screen", [this] {
+             at("/Canvas/Tap")->setActive(false);
+             at("/Canvas/Shop")->setActive(true);
+         }, "/Canvas/Shop/Right", nullptr},
+        {"the ordered product once it is on the screen", [this] { at("/Canvas/Shop/Row")->setPosition({-10, 0, 0}); },
+         "/Canvas/Shop/Row/Pumpkin", "/Canvas/Shop/Counter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
