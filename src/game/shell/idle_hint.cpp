@@ -136,6 +136,7 @@ bool HintStep::applies() const {
 void IdleHint::describe(Describe<IdleHint>& d) {
     d.field("Hand", &IdleHint::Hand)
         .field("QuietWhile", &IdleHint::QuietWhile)
+        .field("Replaces", &IdleHint::Replaces)
         .field("IdleSeconds", &IdleHint::IdleSeconds)
         .field("ShowSeconds", &IdleHint::ShowSeconds)
         .field("PauseSeconds", &IdleHint::PauseSeconds)
@@ -203,6 +204,8 @@ void IdleHint::update() {
 }
 
 void IdleHint::show(Obj from, Obj to) {
+    for (Obj o : Replaces)
+        if (o) ExtensionMethods::HideHand(o);
     Showing = true;
     ShownFrom = from;
     ShownTo = to;

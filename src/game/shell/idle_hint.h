@@ -56,6 +56,7 @@ class IdleHint : public engine::Behaviour {
 public:
     engine::Obj Hand;                     ///< the hint hand; its position is the fingertip
     std::vector<engine::Obj> QuietWhile;  ///< no idle hint while one of these is active (a controller's own hint)
+    std::vector<engine::Obj> Replaces;    ///< hidden when the idle hint shows (a fixed hint that may point elsewhere)
     float IdleSeconds = 6;                ///< seconds without a touch before the hint shows
     float ShowSeconds = 3.6f;             ///< how long it shows each time
     float PauseSeconds = 6;               ///< pause before it shows again
