@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <cmath>
+
 #include "engine/camera_math.h"
 #include "engine/components/ui.h"
 #include "engine/engine.h"
@@ -63,6 +65,26 @@ Obj EventSystem::raycast(Vec2 screen) const {
         hit = g.self();  // later in draw order is on top
     });
     return hit;
+}
+
+bool EventSystem::takesTouches(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    bool target = false;
+    for (auto& c : g.components())
+        if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
+            target = true;
+    if (!target || !groupsAllowRaycast(g)) return false;
+    // A rect shrunk to nothing (a pop-up at scale 0) cannot be hit.
+    const Affine2 m = g.worldMatrix();
+    if (g.size().x <= 0 || g.size().y <= 0 || std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    for (const GameObject* x = &g; x; x = x->parent().get()) {
+        for (EventKind k : {EventKind::BeginDrag, EventKind::Drag, EventKind::PointerDown, EventKind::PointerUp,
+                            EventKind::Click})
+            if (x->hasBinding(k)) return true;
+        if (auto* b = x->getComponent<Button>(); b && b->enabled() && b->interactable && groupsInteractable(*x))
+            return true;
+    }
+    return false;
 }
 
 Obj EventSystem::handlerFor(Obj hit, EventKind k) const {

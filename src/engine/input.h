@@ -66,6 +66,9 @@ public:
     static bool groupsAllowRaycast(const GameObject& g);
     /// True when canvas groups let g's buttons be clicked.
     static bool groupsInteractable(const GameObject& g);
+    /// True when a touch on g does something: g is a visible hit target under open canvas groups
+    /// and a drag, pointer or click binding or a clickable button answers from g or a parent.
+    static bool takesTouches(const GameObject& g);
     Obj pressed() const { return press_; }
     Obj dragging() const { return dragging_ ? drag_ : Obj(); }
     /// Fires the bindings of kind k on g (and Button clicks for ButtonClick).
