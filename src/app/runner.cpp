@@ -13,6 +13,7 @@
 #include "engine/render_system.h"
 #include "engine/scene_loader.h"
 #include "engine/store/progress_store.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "platform_backends.h"
 
@@ -61,6 +62,7 @@ int run(const Options& o) {
         return 2;
     }
     engine::registerEngineComponents();
+    Zorvane::registerFrameworkComponents();
     game::registerGameComponents();
 
     engine::EngineConfig cfg;
