@@ -4,9 +4,7 @@
 // registration order, and falls back to the contract's null implementation when nothing else is
 // registered. There is no run-time type discovery: each contract lists its implementations once,
 // in `ProgramTypes<T>()`, specialised next to the contract, and the factory registers that list.
-#include <algorithm>
 #include <any>
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "framework/common/type_name.h"
 
 namespace Zorvane::Common::Api {
 
@@ -31,26 +31,6 @@ class NoMatchingConstructorError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
-
-/// Lower-cases ASCII letters.
-inline std::string ToLower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-/// The simple name (without namespaces) of class C, as the compiler spells it.
-template <typename C>
-std::string SimpleName() {
-    std::string_view f = __PRETTY_FUNCTION__;  // "... [with C = Ns::Name]" (GCC and Clang)
-    const size_t eq = f.find("C = ");
-    f = f.substr(eq + 4);
-    f = f.substr(0, f.find_first_of(";]"));
-    const size_t tmpl = f.find('<');
-    const size_t colons = f.substr(0, tmpl).rfind("::");
-    if (colons != std::string_view::npos) f = f.substr(colons + 2);
-    return std::string(f);
-}
 
 /// The identifier of implementation C: its simple class name in lower case.
 template <typename C>
