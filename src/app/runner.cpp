@@ -15,6 +15,7 @@
 #include "engine/render_system.h"
 #include "engine/scene_loader.h"
 #include "engine/store/progress_store.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "platform_backends.h"
 
@@ -97,6 +98,7 @@ int run(const Options& o) {
         return 2;
     }
     engine::registerEngineComponents();
+    Zorvane::registerFrameworkComponents();
     game::registerGameComponents();
 
     if (!o.replay.empty()) return runReplay(o, root);

@@ -99,8 +99,13 @@ std::map<std::string, std::string, std::less<>> prefabCatalogue() {
     std::error_code ec;
     const fs::path dir = fs::path(Assets::root()) / "prefabs";
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".yaml") out[e.path().stem().string()] = e.path().string();
+    // Prefabs in sub-folders are named by their relative path: "Singleton/Name".
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".yaml") {
+            fs::path rel = fs::relative(e.path(), dir, ec);
+            rel.replace_extension();
+            out[rel.generic_string()] = e.path().string();
+        }
     return out;
 }
 
