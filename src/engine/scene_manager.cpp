@@ -105,15 +105,15 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
 
 bool SceneManager::build(const std::string& name, bool additive) {
     const std::string path = (fs::path(root_) / "scenes" / (name + ".yaml")).string();
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        lastError_ = path + ": cannot open the scene file";
+    std::string text;
+    try {
+        text = SceneLoader::readSceneFile(path);
+    } catch (const SceneError& e) {
+        lastError_ = e.what();
         log::error("scene '{}' was not loaded: {}", name, lastError_);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return loadFromText(ss.str(), path, name, additive);
+    return loadFromText(text, path, name, additive);
 }
 
 bool SceneManager::loadNow(const std::string& name, bool additive) {
