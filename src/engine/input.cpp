@@ -58,7 +58,10 @@ Obj EventSystem::raycast(Vec2 screen) const {
             if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
                 target = true;
         if (!target) return;
-        const Vec2 local = g.worldMatrix().inverse().apply(world);
+        // Flattened to nothing (scale 0, as at the start of a pop-in): nothing to touch.
+        const Affine2 m = g.worldMatrix();
+        if (!m.invertible()) return;
+        const Vec2 local = m.inverse().apply(world);
         const Vec2 half = g.size() * 0.5f;
         if (local.x < -half.x || local.x > half.x || local.y < -half.y || local.y > half.y) return;
         if (!groupsAllowRaycast(g)) return;
@@ -93,6 +96,15 @@ Obj EventSystem::handlerFor(Obj hit, EventKind k) const {
     return {};
 }
 
+Obj EventSystem::dragHandlerFor(Obj hit) const {
+    Obj d = handlerFor(hit, EventKind::BeginDrag);
+    if (!d) d = handlerFor(hit, EventKind::Drag);
+    // As for buttons: a group that switched input off takes no drags, even when the picture that
+    // was hit sits in a group of its own that ignores its parents.
+    if (GameObject* g = d.get(); g && !groupsInteractable(*g)) return {};
+    return d;
+}
+
 Obj EventSystem::clickTarget(Obj hit) const {
     for (GameObject* g = hit.get(); g; g = g->parent().get()) {
         if (g->hasBinding(EventKind::Click) || g->getComponent<Button>()) return g->self();
@@ -116,8 +128,7 @@ void EventSystem::down(Vec2 p) {
     pressPos_ = p;
     dragging_ = false;
     press_ = raycast(p);
-    drag_ = handlerFor(press_, EventKind::BeginDrag);
-    if (!drag_) drag_ = handlerFor(press_, EventKind::Drag);
+    drag_ = dragHandlerFor(press_);
     click_ = clickTarget(press_);
     if (GameObject* c = click_.get())
         if (auto* b = c->getComponent<Button>()) b->pressed = true;

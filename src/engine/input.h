@@ -79,6 +79,7 @@ private:
     void move(Vec2 p);
     void up(Vec2 p);
     Obj handlerFor(Obj hit, EventKind k) const;
+    Obj dragHandlerFor(Obj hit) const;
     Obj clickTarget(Obj hit) const;
 
     Obj press_;      // object hit at the press
