@@ -23,7 +23,8 @@ std::string executableDir() { return engine::sdlBasePath(); }
 
 std::string userDataDir() { return engine::sdlPrefPath("meadow"); }
 
-int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
+int runWindow(engine::Engine& e, const std::string& first, const Options& o,
+              const std::function<int(engine::RenderBackend&)>& script) {
     engine::SdlAppOptions opts;
     if (o.frames) opts.maxFrames = *o.frames;
     if (!o.screenshot.empty()) {
@@ -40,6 +41,22 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
             if (key == "F12") dev->toggleInspector();
         };
     }
+    engine::SdlRenderer* window = nullptr;
+    auto ready = opts.onReady;
+    opts.onReady = [&window, ready](engine::SdlRenderer& r) {
+        window = &r;
+        if (ready) ready(r);
+    };
+    std::function<int()> driver;
+    if (script)
+        driver = [&]() -> int {
+            loaded = true;
+            if (!e.scenes().loadNow(first)) {
+                std::cerr << "meadow: scene '" << first << "' failed to load: " << e.scenes().lastError() << "\n";
+                return 2;
+            }
+            return script(*window);
+        };
     engine::SdlApp sdl(opts);
     const int status = sdl.run(e, [&] {
         if (dev) dev->poll();
@@ -51,8 +68,8 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
             failed = true;
             e.requestQuit();
         }
-    });
-    if (status != 0) return status;
+    }, driver);
+    if (status != 0 || script) return status;
     return failed ? 2 : 0;
 }
 

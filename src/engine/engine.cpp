@@ -86,17 +86,27 @@ void Engine::frame(float dt) {
     store_->endFrame();
     if (observer_) observer_->afterFrame();
     if (renderBackend_) render_->draw(*renderBackend_);
+    if (!presents_) scenes_.reportShown();
 }
+
+void Engine::framePresented() { scenes_.reportShown(); }
+
+namespace {
+// Taken during static initialisation, as close to exec as the program can see.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point Engine::processStart() { return g_processStart; }
 
 void Engine::runFor(float seconds) {
     const float step = config_.fixedStep > 0 ? config_.fixedStep : 1.0f / 60.0f;
     const double end = gameTime_ + seconds - 1e-6;
-    while (gameTime_ < end && !quit_) frame(step);
+    while (gameTime_ < end && !quit_) driver_ ? driver_() : frame(step);
 }
 
 void Engine::runFrames(int n) {
     const float step = config_.fixedStep > 0 ? config_.fixedStep : 1.0f / 60.0f;
-    for (int i = 0; i < n && !quit_; ++i) frame(step);
+    for (int i = 0; i < n && !quit_; ++i) driver_ ? driver_() : frame(step);
 }
 
 void Engine::flushStore() { store_->flush(); }

@@ -5,6 +5,7 @@
 // Frame order: input events, start of new components, physics, update, delayed calls, timed
 // routines, tweens (advance, then completions), image fades, immediate-mode GUI, late
 // destruction, pending scene load, store commit, render.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,16 @@ public:
     void runFor(float seconds);
     void runFrames(int n);
 
+    /// The window shows its frames itself and calls framePresented() after each; without one
+    /// a frame counts as shown once it is rendered.
+    void setPresentsFrames(bool p) { presents_ = p; }
+    void framePresented();
+    /// While set, runFor and runFrames ask the driver for each frame (a window that presents
+    /// and paces them) instead of running frame() directly; the driver calls frame() itself.
+    void setFrameDriver(std::function<void()> d) { driver_ = std::move(d); }
+    /// When the process started (steady clock), for start-up timings.
+    static std::chrono::steady_clock::time_point processStart();
+
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     /// Commits the store now (quit, app to background).
@@ -113,6 +124,8 @@ private:
     double gameTime_ = 0, realTime_ = 0;
     int outW_ = 1920, outH_ = 1080;
     bool quit_ = false;
+    bool presents_ = false;
+    std::function<void()> driver_;
     FrameObserver* observer_ = nullptr;
     std::function<void()> overlay_;
     Engine* previous_ = nullptr;
