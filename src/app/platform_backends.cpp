@@ -1,6 +1,9 @@
 #include "app/platform_backends.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "engine/dev/dev_tools.h"
 #include "engine/headless/headless_backend.h"
@@ -23,9 +26,24 @@ std::string executableDir() { return engine::sdlBasePath(); }
 
 std::string userDataDir() { return engine::sdlPrefPath("meadow"); }
 
+namespace {
+
+// Rasterised pictures are a cache: $XDG_CACHE_HOME/meadow/pictures, else ~/.cache/meadow/pictures.
+std::string pictureCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/meadow/pictures";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.cache/meadow/pictures";
+    return {};
+}
+
+}  // namespace
+
 int runWindow(engine::Engine& e, const std::string& first, const Options& o,
               const std::function<int(engine::RenderBackend&)>& script) {
     engine::SdlAppOptions opts;
+    // Pictures are rasterised ahead on a few worker threads, leaving a core to the frame.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    opts.renderer.prepareThreads = std::clamp(cores - 1, 1, 4);
+    opts.renderer.pictureCacheDir = pictureCacheDir();
     if (o.frames) opts.maxFrames = *o.frames;
     if (!o.screenshot.empty()) {
         opts.screenshotPath = o.screenshot;

@@ -85,6 +85,11 @@ void Engine::frame(float dt) {
     scenes_.processPending();
     store_->endFrame();
     if (observer_) observer_->afterFrame();
+    if (renderBackend_ && scenes_.buildCount() != preparedBuild_) {
+        // A scene came in: its pictures are prepared together (in parallel where the backend can).
+        preparedBuild_ = scenes_.buildCount();
+        render_->prepare(*renderBackend_);
+    }
     if (renderBackend_) render_->draw(*renderBackend_);
     if (!presents_) scenes_.reportShown();
 }

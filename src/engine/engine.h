@@ -125,6 +125,7 @@ private:
     int outW_ = 1920, outH_ = 1080;
     bool quit_ = false;
     bool presents_ = false;
+    int preparedBuild_ = -1;
     std::function<void()> driver_;
     FrameObserver* observer_ = nullptr;
     std::function<void()> overlay_;

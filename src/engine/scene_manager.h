@@ -48,6 +48,8 @@ public:
                       bool additive = false);
 
     const std::string& activeSceneName() const { return active_; }
+    /// Counts scenes built so far (a change tells the renderer to prepare the new pictures).
+    int buildCount() const { return nextSceneId_; }
     int activeSceneIndex() const { return indexOf(active_); }
     bool hasPending() const { return pending_.has_value() || !asyncs_.empty(); }
     /// Last load error message ("" when the last load worked).

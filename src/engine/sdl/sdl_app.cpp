@@ -244,6 +244,8 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                                                                             Engine::processStart())
                                       .count();
                 log::info("first frame presented {:.0f} ms after start (renderer {:.0f} ms)", ms, rendererMs);
+                // Every other picture at this window's scale, in the background, for later scenes.
+                renderer.warmCatalogue();
             }
         }
         if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
@@ -260,7 +262,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
             SDL_Delay(kHiddenDelayMs);
         else if (!vsync && busy < kFrameSeconds)
             SDL_Delay(static_cast<Uint32>((kFrameSeconds - busy) * 1000.0));
-            return true;
+        return true;
     };
 
     int status = 0;
