@@ -116,6 +116,8 @@ void EventSystem::down(Vec2 p) {
     pressPos_ = p;
     dragging_ = false;
     press_ = raycast(p);
+    pressedNow_ = press_;
+    pressBegan_ = true;
     drag_ = handlerFor(press_, EventKind::BeginDrag);
     if (!drag_) drag_ = handlerFor(press_, EventKind::Drag);
     click_ = clickTarget(press_);
@@ -165,6 +167,8 @@ void EventSystem::up(Vec2 p) {
 }
 
 void EventSystem::process(Input& input) {
+    pressedNow_ = Obj();
+    pressBegan_ = false;
     for (const PointerEvent& e : input.takeQueue()) {
         switch (e.type) {
             case PointerEvent::Down:

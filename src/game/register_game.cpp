@@ -23,6 +23,7 @@
 #include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
 #include "game/shell/top_panel.h"
+#include "game/shell/touch_sound.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void registerGameComponents() {
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    ClassRegistry::add(TouchSound::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
     ClassRegistry::add(AddAnimal::staticClass());
     ClassRegistry::add(Cow::staticClass());
