@@ -22,6 +22,7 @@
 #include "game/shell/setting_panel.h"
 #include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
+#include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
 #include "game/shell/touch_sound.h"
 
@@ -44,6 +45,7 @@ void registerGameComponents() {
     ClassRegistry::add(SettingPanel::staticClass());
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
+    ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
     ClassRegistry::add(TouchSound::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
