@@ -25,6 +25,10 @@ public:
     /// True in the frame in which the back key went down.
     bool backKeyDown() const { return backDown_; }
 
+    /// Events and back key waiting for the next frame (for session recording).
+    const std::vector<PointerEvent>& queued() const { return queue_; }
+    bool backPending() const { return backPending_; }
+
     // Engine side.
     std::vector<PointerEvent> takeQueue();
     void beginFrame();
@@ -81,6 +85,7 @@ private:
     void move(Vec2 p);
     void up(Vec2 p);
     Obj handlerFor(Obj hit, EventKind k) const;
+    Obj dragHandlerFor(Obj hit) const;
     Obj clickTarget(Obj hit) const;
 
     Obj press_;      // object hit at the press
