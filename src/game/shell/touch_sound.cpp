@@ -31,6 +31,11 @@ bool TouchSound::touchedNow() const {
     return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y;
 }
 
+void TouchSound::onDisable() {
+    // Watching itself: it is out of view now, so its next showing plays again.
+    if (WhenShown == gameObject()) wasShown_ = false;
+}
+
 void TouchSound::update() {
     if (touchedNow()) AudioControl::playClip(Clip);
     if (!WhenShown) return;

@@ -15,6 +15,7 @@ public:
     engine::Obj WhenShown;   ///< optional: also played each time this object becomes active
 
     void update() override;
+    void onDisable() override;
     static void describe(engine::Describe<TouchSound>& d);
 
 private:
