@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/reflect.h"
+#include "framework/ads/register_ads.h"
 #include "game/animals/add_animal.h"
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
@@ -51,6 +52,8 @@ void registerGameComponents() {
     ClassRegistry::add(FinalDustClean::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
+    // Advertising
+    Zorvane::Ads::registerAdComponents();
 }
 
 }  // namespace game
