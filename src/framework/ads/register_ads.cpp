@@ -1,8 +1,10 @@
 #include "framework/ads/register_ads.h"
 
 #include "engine/reflect.h"
+#include "framework/ads/banner_activate.h"
 #include "framework/ads/brevan_mediation_handler.h"
 #include "framework/ads/quendel_mediation_handler.h"
+#include "framework/ads/test_code_request_video_reward.h"
 
 namespace Zorvane::Ads {
 
@@ -10,6 +12,8 @@ void registerAdComponents() {
     using engine::ClassRegistry;
     ClassRegistry::add(Brevan_MediationHandler::staticClass());
     ClassRegistry::add(QuendelMediationHandler::staticClass());
+    ClassRegistry::add(BannerActivate::staticClass());
+    ClassRegistry::add(TestCode_RequestVideoReward::staticClass());
 }
 
 }  // namespace Zorvane::Ads

@@ -2,11 +2,13 @@
 // their requests carry, retries, banner removal, "not ready" paths, the test panel.
 #include "../../engine/test_support.h"
 #include "engine/ads/ads_sdk.h"
+#include "engine/components/ui.h"
 #include "engine/gui.h"
 #include "engine/scene_manager.h"
 #include "engine/store/progress_store.h"
 #include "framework/ads/brevan_mediation_handler.h"
 #include "framework/ads/quendel_mediation_handler.h"
+#include "framework/ads/test_code_request_video_reward.h"
 #include "game/register_game.h"
 
 using namespace engine;
@@ -23,6 +25,7 @@ class MediationHandlerTest : public ::testing::Test {
         Brevan_MediationHandler::Instance = {};
         Brevan_MediationHandler::gameFirstStart = false;
         QuendelMediationHandler::Instance = {};
+        TestCode_RequestVideoReward::Instance = {};
         e = std::make_unique<Engine>(testing_support::config());
     }
     // A scene holding one handler; `fields` are its designer-set values.
@@ -243,6 +246,65 @@ TEST_F(MediationHandlerTest, EveryHandlerSurvivesSceneLoadsAndTheNewestIsTheInst
     for (const auto& l : log::recent())
         lines += l.find("HandleRewardBasedVideoLoaded event received") != std::string::npos;
     EXPECT_EQ(lines, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediationHandlerTest, TheBannerComponentRequestsOrRemovesTheLiveBannerWhenItsSceneStarts) {
+    e->store().setInt("SetVolume", 1);
+    auto sceneWith = [&](const std::string& fields) {
+        const std::string text =
+            "objects:\n  - name: Banner\n    components:\n      - BannerActivate: " + fields + "\n";
+        ASSERT_TRUE(e->scenes().loadFromText(text, "B.yaml", "B")) << e->scenes().lastError();
+        e->runFor(loadTime());
+    };
+    sceneWith("{}");  // no live handler yet: nothing happens
+    EXPECT_EQ(sdk().visibleBanner(), nullptr);
+
+    auto& h = load<Brevan_MediationHandler>();
+    struct Case {
+        const char* fields;
+        bool bannerBefore;
+        bool bannerAfter;
+        BannerPosition at;
+    };
+    const Case cases[] = {
+        {"{}", false, true, BannerPosition::Bottom},
+        {"{ position: 0 }", false, true, BannerPosition::Top},
+        {"{ AdShow: false }", true, false, {}},
+        {"{ AdShow: false }", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        if (h.bannerView) h.bannerView->destroy();
+        h.bannerView.reset();
+        if (c.bannerBefore) h.RequestBanner("TOP");
+        e->runFor(loadTime());
+        ASSERT_EQ(sdk().visibleBanner() != nullptr, c.bannerBefore);
+        sceneWith(c.fields);
+        ASSERT_EQ(sdk().visibleBanner() != nullptr, c.bannerAfter);
+        if (c.bannerAfter) {
+            EXPECT_EQ(sdk().visibleBanner()->position(), c.at);
+        }
+    }
+}
+
+TEST_F(MediationHandlerTest, TheRewardTestScreenShowsTheOutcome) {
+    const char* scene = R"(
+objects:
+  - name: Status
+    components: [Text: {}, TestCode_RequestVideoReward: { RewardVideoText: /Status }]
+)";
+    ASSERT_TRUE(e->scenes().loadFromText(scene, "R.yaml", "R")) << e->scenes().lastError();
+    e->runFrames(1);
+    auto& t = *e->world().findByPath("/Status")->getComponent<Text>();
+    EXPECT_EQ(t.text, "Reward video status: ");
+    TestCode_RequestVideoReward::Instance->GiveReward();
+    EXPECT_EQ(t.text, "Reward video status: ONCOMPLETE Reward has been given!");
+    TestCode_RequestVideoReward::Instance->GiveNoReward();
+    EXPECT_EQ(t.text, "Reward video status: ONFAILED Reward has not been given!");
 }
 
 }  // namespace
