@@ -18,18 +18,18 @@ void Gui::label(const GuiRect& r, const std::string& text, const GuiStyle& style
     g_commands.push_back({r, text, style, false});
 }
 
+void Gui::panel(const GuiRect& r, Color color) {
+    GuiStyle st;
+    st.background = color;
+    g_commands.push_back({r, {}, st, false, true});
+}
+
 bool Gui::button(const GuiRect& r, const std::string& text, const GuiStyle& style) {
     g_commands.push_back({r, text, style, true});
     if (g_modal) return false;
     for (const auto& c : Engine::current().input().guiClicks())
         if (r.contains(toGui(c.down)) && r.contains(toGui(c.up))) return true;
     return false;
-}
-
-void Gui::box(const GuiRect& r, Color c) {
-    GuiStyle st;
-    st.background = c;
-    g_commands.push_back({r, {}, st, false, true});
 }
 
 void Gui::setModal(bool on) { g_modal = on; }

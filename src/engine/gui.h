@@ -28,14 +28,14 @@ public:
         std::string text;
         GuiStyle style;
         bool isButton = false;
-        bool isBox = false;  ///< a filled rect in style.background, no text
+        bool filled = false;  ///< a plain box in style.background
     };
     /// Draws a label this frame.
     static void label(const GuiRect& r, const std::string& text, const GuiStyle& style = {});
     /// Draws a button this frame; true when it was clicked (pressed and released inside it).
     static bool button(const GuiRect& r, const std::string& text, const GuiStyle& style = {});
-    /// Fills a rect with a colour this frame.
-    static void box(const GuiRect& r, Color c);
+    /// Draws a filled box this frame (a backdrop for labels).
+    static void panel(const GuiRect& r, Color color);
     /// While a full-screen layer (a shown ad) owns the pointer, buttons are drawn but report no
     /// clicks. Set by that layer every frame.
     static void setModal(bool on);

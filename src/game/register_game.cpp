@@ -1,7 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/reflect.h"
-#include "framework/ads/register_ads.h"
+#include "framework/register_framework.h"
 #include "game/animals/add_animal.h"
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
@@ -17,6 +17,7 @@
 #include "game/shell/exit_panel.h"
 #include "game/shell/flower_particle.h"
 #include "game/shell/home_manager.h"
+#include "game/shell/idle_hint.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/obj_manager.h"
 #include "game/shell/setting_panel.h"
@@ -28,6 +29,7 @@ namespace game {
 
 void registerGameComponents() {
     using engine::ClassRegistry;
+    Zorvane::registerFrameworkComponents();  // the game's scenes hold framework components too
     ClassRegistry::add(DemoController::staticClass());
     // Shell
     ClassRegistry::add(AudioControl::staticClass());
@@ -36,6 +38,8 @@ void registerGameComponents() {
     ClassRegistry::add(ExitPanel::staticClass());
     ClassRegistry::add(FlowerParticle::staticClass());
     ClassRegistry::add(HomeManager::staticClass());
+    ClassRegistry::add(IdleHint::staticClass());
+    ClassRegistry::add(HintStep::staticClass());
     ClassRegistry::add(MenuManager::staticClass());
     ClassRegistry::add(ObjManager::staticClass());
     ClassRegistry::add(SettingPanel::staticClass());
@@ -52,8 +56,6 @@ void registerGameComponents() {
     ClassRegistry::add(FinalDustClean::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
-    // Advertising
-    Zorvane::Ads::registerAdComponents();
 }
 
 }  // namespace game

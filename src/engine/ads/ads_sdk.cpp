@@ -268,7 +268,7 @@ void AdsSdk::draw() {
     std::vector<ScreenRect> shield;
     if (BannerAd* b = visibleBanner()) {
         const GuiRect r = L.banner(b->position());
-        Gui::box(r, {0.98f, 0.93f, 0.62f, 1});
+        Gui::panel(r, {0.98f, 0.93f, 0.62f, 1});
         GuiStyle st;
         st.fontSize = std::floor(r.h * 0.45f);
         st.color = {0.35f, 0.25f, 0.1f, 1};
@@ -282,9 +282,9 @@ void AdsSdk::draw() {
 
     const bool video = shown_->format_ == AdFormat::RewardedVideo;
     const float until = video ? settings_.videoSeconds : settings_.interstitialCountdown;
-    Gui::box(L.full(), {0.55f, 0.80f, 0.95f, 1});
+    Gui::panel(L.full(), {0.55f, 0.80f, 0.95f, 1});
     const GuiRect card{W * 0.5f - 560 * L.s, H * 0.5f - 300 * L.s, 1120 * L.s, 600 * L.s};
-    Gui::box(card, {1, 1, 1, 0.92f});
+    Gui::panel(card, {1, 1, 1, 0.92f});
     GuiStyle title;
     title.fontSize = std::floor(110 * L.s);
     title.color = {0.12f, 0.3f, 0.55f, 1};
@@ -300,15 +300,15 @@ void AdsSdk::draw() {
     if (video) {
         const float f = std::min(1.0f, until > 0 ? shownFor_ / until : 1.0f);
         const GuiRect bar{card.x + 100 * L.s, card.y + 400 * L.s, card.w - 200 * L.s, 60 * L.s};
-        Gui::box(bar, {0.85f, 0.88f, 0.9f, 1});
-        Gui::box({bar.x, bar.y, bar.w * f, bar.h}, {0.35f, 0.75f, 0.35f, 1});
+        Gui::panel(bar, {0.85f, 0.88f, 0.9f, 1});
+        Gui::panel({bar.x, bar.y, bar.w * f, bar.h}, {0.35f, 0.75f, 0.35f, 1});
     }
     const GuiRect corner = L.corner();
     GuiStyle cs;
     cs.fontSize = std::floor(80 * L.s);
     if (shownFor_ < until) {
         cs.background = {0.2f, 0.3f, 0.45f, 0.8f};
-        Gui::box(corner, cs.background);
+        Gui::panel(corner, cs.background);
         Gui::label(corner, std::to_string(static_cast<int>(std::ceil(until - shownFor_))), cs);
     } else {
         cs.background = {0.85f, 0.3f, 0.3f, 1};

@@ -2,17 +2,16 @@
 // The network side of the advertising framework: one ad network's binding, which fetches and
 // shows banners, interstitials and rewarded videos and reports what happens through events.
 // An empty tag means untagged.
-#include <any>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/ads/ad_event.h"
+#include "framework/common/factory.h"
 
 namespace Zorvane::Ads::Api {
 
-/// Construction and set-up arguments of framework services; their meaning is the service's own.
-using Parameters = std::vector<std::any>;
+/// Set-up arguments of a network (IAdNetworkInit::Init); their meaning is the network's own.
+using Parameters = Common::Api::Arguments;
 
 class IBannerAdEvents {
   public:

@@ -1,8 +1,10 @@
 #include "framework/ads/register_ads.h"
 
 #include "engine/reflect.h"
+#include "framework/ads/ad_handler_debugger.h"
 #include "framework/ads/banner_activate.h"
 #include "framework/ads/brevan_mediation_handler.h"
+#include "framework/ads/preload_ad_components.h"
 #include "framework/ads/quendel_mediation_handler.h"
 #include "framework/ads/test_code_request_video_reward.h"
 
@@ -14,6 +16,9 @@ void registerAdComponents() {
     ClassRegistry::add(QuendelMediationHandler::staticClass());
     ClassRegistry::add(BannerActivate::staticClass());
     ClassRegistry::add(TestCode_RequestVideoReward::staticClass());
+    ClassRegistry::add(PreloadInterstitialAd::staticClass());
+    ClassRegistry::add(PreloadRewardedVideoAd::staticClass());
+    ClassRegistry::add(Debugging::AdHandlerDebugger::staticClass());
 }
 
 }  // namespace Zorvane::Ads
