@@ -34,9 +34,9 @@ public:
     /// Screen areas that a layer drawn over the scene owns (a banner; everything while a
     /// full-screen ad shows): a press there does not reach scene objects. The layer sets them
     /// every frame; they apply to the presses of the next frames.
-    void setShield(bool fullScreen, std::vector<ScreenRect> areas) {
+    void setShield(bool fullScreen, const std::vector<ScreenRect>& areas) {
         shieldAll_ = fullScreen;
-        shield_ = std::move(areas);
+        shield_.assign(areas.begin(), areas.end());  // keeps its capacity: no allocation per frame
     }
     bool shielded(Vec2 screen) const {
         if (shieldAll_) return true;

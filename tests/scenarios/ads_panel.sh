@@ -21,6 +21,7 @@ SCRIPT
 
 cat >"$work/again.txt" <<'SCRIPT'
 load AdsTest
+expect text /Canvas/RewardStatus == "Reward video status: "
 expect gui "Show Interstitial"
 expect gui "fps"
 wait 1.2

@@ -265,7 +265,7 @@ void AdsSdk::draw() {
     Engine& e = Engine::current();
     const float W = static_cast<float>(e.outputWidth()), H = static_cast<float>(e.outputHeight());
     const Layout L{W, H, H / 1080.0f};
-    std::vector<ScreenRect> shield;
+    shield_.clear();
     if (BannerAd* b = visibleBanner()) {
         const GuiRect r = L.banner(b->position());
         Gui::panel(r, {0.98f, 0.93f, 0.62f, 1});
@@ -273,11 +273,11 @@ void AdsSdk::draw() {
         st.fontSize = std::floor(r.h * 0.45f);
         st.color = {0.35f, 0.25f, 0.1f, 1};
         Gui::label(r, "Test banner", st);
-        shield.push_back({r.x, H - r.y - r.h, r.w, r.h});
+        shield_.push_back({r.x, H - r.y - r.h, r.w, r.h});
     }
     const bool full = static_cast<bool>(shown_);
     Gui::setModal(full);
-    e.input().setShield(full, std::move(shield));
+    e.input().setShield(full, shield_);
     if (!full) return;
 
     const bool video = shown_->format_ == AdFormat::RewardedVideo;

@@ -24,6 +24,7 @@
 #include "engine/ads/ad_request.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "engine/input.h"
 
 namespace engine::ads {
 
@@ -249,6 +250,7 @@ class AdsSdk {
     std::shared_ptr<Ad> shown_;
     float shownFor_ = 0;  ///< real seconds the shown ad has been on screen
     bool rewardGiven_ = false;
+    std::vector<ScreenRect> shield_;  // the banner's area, reused every frame
     std::mutex queueLock_;
     std::vector<std::function<void()>> queue_;
 };
