@@ -29,7 +29,10 @@ public:
     Vec2 pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
     /// True in the frame in which the back key went down.
-    bool backKeyDown() const { return backDown_; }
+    /// Not while a full-screen layer owns the input (a shown ad answers the back key itself).
+    bool backKeyDown() const { return backDown_ && !shieldAll_; }
+    /// The back key of this frame whatever layer is up (for that layer).
+    bool backKeyDownUnshielded() const { return backDown_; }
 
     /// Screen areas that a layer drawn over the scene owns (a banner; everything while a
     /// full-screen ad shows): a press there does not reach scene objects. The layer sets them

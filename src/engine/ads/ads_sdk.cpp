@@ -255,7 +255,8 @@ void AdsSdk::frame(float realSeconds) {
         const bool video = shown_->format_ == AdFormat::RewardedVideo;
         if (video && shownFor_ >= settings_.videoSeconds) grantReward();
         const float until = video ? settings_.videoSeconds : settings_.interstitialCountdown;
-        if (shownFor_ >= until && clickedIn(L.corner(), H)) closeShown();
+        // The close button, or the back key, once the countdown has run.
+        if (shownFor_ >= until && (clickedIn(L.corner(), H) || e.input().backKeyDownUnshielded())) closeShown();
     }
     deliver();
     draw();

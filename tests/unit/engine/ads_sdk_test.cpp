@@ -168,13 +168,26 @@ TEST_F(AdsSdkTest, AShownAdTakesThePointerUntilItsCloseButtonIsPressedAfterTheCo
     EXPECT_EQ(e->events().pressed(), Obj()) << "the scene under the ad gets no press";
     EXPECT_TRUE(Gui::modal());
     click(closeButton);  // still counting down
+    e->input().pushBackKey();
+    e->runFrames(1);
     EXPECT_EQ(sdk().shown(), ad.get());
+    EXPECT_FALSE(e->input().backKeyDown()) << "the back key is the ad's, not the game's";
     e->runFor(1.0f);
     click(closeButton);
     EXPECT_EQ(sdk().shown(), nullptr);
     EXPECT_EQ(got, (std::vector<std::string>{"loaded", "opening", "closed"}));
     e->runFrames(1);
     EXPECT_FALSE(Gui::modal());
+
+    // After its countdown the back key closes an ad too.
+    ad = sdk().createInterstitial("unit-1");
+    ad->load(AdRequest{});
+    e->runFor(0.6f);
+    ad->show();
+    e->runFor(1.1f);
+    e->input().pushBackKey();
+    e->runFrames(1);
+    EXPECT_EQ(sdk().shown(), nullptr);
 }
 
 TEST_F(AdsSdkTest, ALoadedBannerShowsAtItsEdgeUntilHiddenOrDestroyed) {
