@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/ads/ads_sdk.h"
 #include "engine/assets.h"
 #include "engine/components/ui.h"
 #include "engine/gui.h"
@@ -20,6 +21,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_en
     audio_ = std::make_unique<RecordingAudio>();
     render_ = std::make_unique<RenderSystem>();
     store_ = std::make_unique<ProgressStore>(config_.savePath);
+    ads_ = std::make_unique<ads::AdsSdk>();
     world_->addDestroyHook([this](GameObject& g) {
         tweens_.forget(g);
         physics_->remove(g);
@@ -27,6 +29,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_en
     if (!config_.assetsRoot.empty()) {
         Assets::setRoot(config_.assetsRoot);
         if (config_.loadCatalogue) scenes_.loadCatalogue(config_.assetsRoot);
+        ads_->configure(ads::AdsSettings::load(config_.assetsRoot + "/config/ads.yaml"));
     }
 }
 
@@ -79,6 +82,7 @@ void Engine::frame(float dt) {
     tweens_.advance(time_.deltaTime);
     stepFades(dt);
     world_->runGui();
+    ads_->frame(dt);
     if (overlay_) overlay_();
     audio_->update(dt);
     world_->processDestroyed();

@@ -3,8 +3,9 @@
 // the render pass. One Engine per process (tests make their own); reached as Engine::current().
 //
 // Frame order: input events, start of new components, physics, update, delayed calls, timed
-// routines, tweens (advance, then completions), image fades, immediate-mode GUI, late
-// destruction, pending scene load, store commit, render.
+// routines, tweens (advance, then completions), image fades, immediate-mode GUI, ads (the
+// simulated SDK's events and its layer over the game), late destruction, pending scene load,
+// store commit, render.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ class ProgressStore;
 class PhysicsWorld;
 class RenderSystem;
 class Image;
+namespace ads {
+class AdsSdk;
+}
 
 /// Sees every frame from outside the game: its input before it runs and the world after it
 /// (session recording). Called on the frame thread; must not change the world.
@@ -65,6 +69,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioDevice& audio() { return *audio_; }
     RenderSystem& render() { return *render_; }
+    /// The mobile ads SDK (simulated; its settings come from assets/config/ads.yaml).
+    ads::AdsSdk& ads() { return *ads_; }
     Time& time() { return time_; }
     const EngineConfig& config() const { return config_; }
 
@@ -119,6 +125,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<ads::AdsSdk> ads_;
     RenderBackend* renderBackend_ = nullptr;
     Time time_;
     double gameTime_ = 0, realTime_ = 0;

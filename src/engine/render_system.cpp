@@ -81,6 +81,10 @@ void RenderSystem::draw(RenderBackend& b) {
         TextDraw t;
         t.text = cmd.text;
         t.center = {cmd.rect.x + cmd.rect.w * 0.5f, cmd.rect.y + cmd.rect.h * 0.5f};
+        if (cmd.style.valign != 1) {
+            const float th = b.measureText(cmd.text, cmd.style.fontSize, true).y;
+            t.center.y = cmd.style.valign == 0 ? cmd.rect.y + th * 0.5f : cmd.rect.y + cmd.rect.h - th * 0.5f;
+        }
         t.box = {cmd.rect.w, cmd.rect.h};
         t.pixelSize = cmd.style.fontSize;
         t.color = cmd.style.color;
