@@ -44,6 +44,7 @@ Obj World::createDetached(std::string name) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
+    treeChanged();
     Slot& s = slots_[index];
     s.obj.reset(new GameObject());
     s.gen = nextGeneration();
@@ -70,12 +71,14 @@ Obj World::create(std::string name, Obj parent) {
 }
 
 void World::addRoot(Obj o, int sceneId) {
+    treeChanged();
     GameObject& g = *o;
     g.sceneId_ = sceneId;
     (g.keep_ ? keptRoots_ : sceneRoots_).push_back(o);
 }
 
 void World::removeRoot(Obj o) {
+    treeChanged();
     for (auto* list : {&sceneRoots_, &keptRoots_}) list->erase(std::remove(list->begin(), list->end(), o), list->end());
 }
 
@@ -135,6 +138,7 @@ void World::runEnable(GameObject& g) {
 }
 
 void World::onActiveChanged(GameObject& g) {
+    treeChanged();
     GameObject* p = g.parent_.get();
     const bool parentActive = p ? p->activeInHierarchy_ : true;
     std::vector<GameObject*> changed;
@@ -165,6 +169,7 @@ void World::activateTree(Obj root) {
 }
 
 void World::activateRoots(const std::vector<Obj>& roots) {
+    treeChanged();
     std::vector<GameObject*> changed;
     for (Obj r : roots)
         if (GameObject* g = r.get()) {
@@ -178,6 +183,7 @@ void World::activateRoots(const std::vector<Obj>& roots) {
 }
 
 void World::attachDetached(Obj parent, Obj child) {
+    treeChanged();
     GameObject& p = *parent;
     GameObject& c = *child;
     c.parent_ = parent;
@@ -228,6 +234,7 @@ void World::disableComponent(Component& c) {
 }
 
 void World::attachComponent(GameObject& g, std::unique_ptr<Component> c) {
+    treeChanged();
     Component* raw = c.get();
     raw->obj_ = g.self_;
     raw->go_ = &g;
@@ -290,6 +297,7 @@ void World::destroy(Obj obj) {
 }
 
 void World::destroyNow(GameObject& root) {
+    treeChanged();
     std::vector<GameObject*> all;
     forEachIn(root, [&](GameObject& x) { all.push_back(&x); });
     for (GameObject* g : all) {
@@ -318,6 +326,7 @@ void World::destroyNow(GameObject& root) {
         freeSlots_.push_back(index);
         --liveCount_;
     }
+    treeChanged();  // handlers above may have looked things up while the objects were going
 }
 
 void World::processDestroyed() {
