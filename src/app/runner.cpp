@@ -155,7 +155,12 @@ int run(const Options& o) {
     }
 
     e->setOutputSize(w, h);
-    auto shots = makeHeadlessRenderer(w, h);
+    // Made at the first screenshot only: its output surface alone is 8 MB at 1080p.
+    std::unique_ptr<engine::RenderBackend> shots;
+    auto screenshots = [&]() -> engine::RenderBackend* {
+        if (!shots) shots = makeHeadlessRenderer(w, h);
+        return shots.get();
+    };
     if (!e->scenes().loadNow(first)) {
         std::cerr << "meadow: scene '" << first << "' failed to load: " << e->scenes().lastError() << "\n";
         return 2;
@@ -163,7 +168,7 @@ int run(const Options& o) {
     int status = 0;
     if (!o.script.empty()) {
         engine::ScriptRunner runner(*e, std::cout);
-        runner.setScreenshotTarget(shots.get());
+        runner.setScreenshotMaker(screenshots);
         status = runner.runFile(o.script);
     } else {
         if (o.frames) e->runFrames(*o.frames);
@@ -171,7 +176,7 @@ int run(const Options& o) {
         if (!o.frames && !o.seconds) e->runFrames(1);
     }
     if (!o.screenshot.empty()) {
-        if (!shots) {
+        if (!screenshots()) {
             std::cerr << "meadow: no renderer for screenshots\n";
             status = status ? status : 1;
         } else {
