@@ -27,6 +27,7 @@ test: test-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@bash tools/install-deps.sh --bench
 	@bash bench/run.sh $(BUILD_DIR)
 
 format:

@@ -12,6 +12,9 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth)
 fi
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(xvfb xauth python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
