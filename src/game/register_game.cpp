@@ -5,6 +5,9 @@
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
 #include "game/animals/cow_care_final.h"
+#include "game/animals/hen.h"
+#include "game/animals/hen_final.h"
+#include "game/animals/main_farm_controller.h"
 #include "game/animals/sprite_mirror.h"
 #include "game/crops/destroy_insect.h"
 #include "game/crops/final_dust_clean.h"
@@ -49,6 +52,10 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Hen scene: the yard and its hens, the nest step
+    ClassRegistry::add(Hen::staticClass());
+    ClassRegistry::add(HenFinal::staticClass());
+    ClassRegistry::add(MainFarmController::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
 }
