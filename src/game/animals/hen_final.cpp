@@ -74,6 +74,12 @@ void HenFinal::forEachDoneHen(F f) {
         if (Hen* hen = yard->henAt(i); hen && hen->popupCount == kNeedCount) f(static_cast<int>(i), *hen);
 }
 
+bool HenFinal::targetOn(int k) const {
+    if (k < 0 || static_cast<size_t>(k) >= BtnArr.size()) return false;
+    auto* g = BtnArr[static_cast<size_t>(k)]->getComponent<CanvasGroup>();
+    return !g || g->interactable;
+}
+
 void HenFinal::setTarget(int k, bool on) {
     if (k >= 0 && static_cast<size_t>(k) < BtnArr.size()) EM::EnableDrag(BtnArr[static_cast<size_t>(k)], on);
 }
@@ -114,6 +120,7 @@ void HenFinal::OnComplete(int k) {
 
 void HenFinal::ShowNest() {
     // One tap, one nest: quick second taps must not fill more nests than hens are done.
+    if (!targetOn(0)) return;
     setTarget(0, false);
     AudioControl::click();
     if (Obj nest = firstHidden(NestArr)) nest->setActive(true);
@@ -123,6 +130,7 @@ void HenFinal::ShowNest() {
 }
 
 void HenFinal::ShowHen() {
+    if (!targetOn(1)) return;
     setTarget(1, false);
     Arrow->setActive(false);
     AudioControl::click();
@@ -142,6 +150,7 @@ void HenFinal::ShowHen() {
 
 void HenFinal::RadioClickFun() {
     // A second tap while the hens dance would lay and count every egg twice.
+    if (!targetOn(2)) return;
     setTarget(2, false);
     Arrow1->setActive(false);
     AudioControl::click();

@@ -50,6 +50,7 @@ public:
     static void describe(engine::Describe<HenFinal>& d);
 
 private:
+    bool targetOn(int k) const;
     void setTarget(int k, bool on);
     template <typename F>
     void forEachDoneHen(F f);

@@ -109,10 +109,10 @@ void MainFarmController::EndDrag1() {
     if (stCnt <= 1) {
         store().setInt("HenHouse", 1);
         DummyObj.at(static_cast<size_t>(stCnt))->setActive(false);
-        // A missed drop gives back the hint that the drag hid.
-        if (!placed) tutorial(stCnt);
     }
     CurObj->setPosition(pos);
+    // A missed drop gives back the hint that the drag hid.
+    if (!placed && stCnt <= 1) tutorial(stCnt);
 }
 
 // ---- the hens ----------------------------------------------------------------------------------
