@@ -126,6 +126,7 @@ void HenFinal::ShowNest() {
     if (Obj nest = firstHidden(NestArr)) nest->setActive(true);
     Arrow->setActive(false);
     EM::SetPosition(DummyNest, StartPos);
+    DummyNest->setActive(false);  // back where it came from; the next moveTo shows it again
     EM::moveTo(DummyHen, StartPos, Endpos, 1, gameObject(), "OnComplete", 1);
 }
 
@@ -136,6 +137,7 @@ void HenFinal::ShowHen() {
     AudioControl::click();
     if (Obj hen = firstHidden(HenArr)) hen->setActive(true);
     EM::SetPosition(DummyHen, StartPos);
+    DummyHen->setActive(false);
     if (CountIncVal >= countVal - 1) {
         countVal = 0;
         CountIncVal = 0;
