@@ -26,6 +26,14 @@ bool takesInput(Obj obj) {
     return !g || (g->interactable && g->blocksRaycasts);
 }
 
+// A built piece's card stays, faded, so that it no longer looks like something to drag.
+void showBuilt(Obj piece) {
+    if (Obj card = piece->parent()) {
+        EM::EnableDrag(card, false);
+        EM::setAlpha(card, 0.4f);
+    }
+}
+
 }  // namespace
 
 void MainFarmController::describe(Describe<MainFarmController>& d) {
@@ -60,6 +68,7 @@ void MainFarmController::start() {
     if (store().getInt("HenHouse") == 1) {
         StartObj.at(0)->setActive(true);
         StartObj.at(1)->setActive(true);
+        for (Obj piece : TutorialObj) showBuilt(piece);
         CreateHenOnFarm();
     } else {
         tutorial(stCnt);
@@ -99,6 +108,7 @@ void MainFarmController::EndDrag1() {
         placed = true;
         AudioControl::click();
         EM::EnableDrag(CurObj, false);
+        showBuilt(CurObj);
         DummyObj.at(k)->setActive(false);
         StartObj.at(k)->setActive(true);
         AudioControl::playOnce(2);
