@@ -1,8 +1,7 @@
 #pragma once
-// What the animal scenes share about an animal's four needs: where its order of needs and its
-// progress are kept in the store (one row of keys per kind of animal, side by side below),
-// reading and writing them, the icons that show the order, and the progress bar that grows a
-// quarter per served need.
+// What an animal's four needs take in every animal scene: where its order of needs and its
+// progress are kept in the store (a row of keys per kind of animal), reading and writing them,
+// the icons that show the order, and the progress bar that grows a quarter per served need.
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ struct NeedKeys {
     std::string countKey(int i) const;
 };
 
-inline constexpr NeedKeys kCowNeeds{"CowEnable", "Order", "val_", "CowCurrProcess"};
+/// The hens of the hen yard.
 inline constexpr NeedKeys kHenNeeds{"HenNos", "HenOrderArr_", "value-", "HenProcessVal"};
 
 /// Needs per round.
