@@ -80,6 +80,16 @@ bool HenFinal::targetOn(int k) const {
     return !g || g->interactable;
 }
 
+// The hens counted when the step opened; a hen that got done behind the step keeps its eggs
+// for the next run.
+template <typename F>
+void HenFinal::forEachCollectedHen(F f) {
+    MainFarmController* yard = MainFarmController::instance.get();
+    if (!yard) return;
+    for (int i : collected_)
+        if (Hen* hen = yard->henAt(static_cast<size_t>(i)); hen && hen->popupCount == kNeedCount) f(i, *hen);
+}
+
 void HenFinal::setTarget(int k, bool on) {
     if (k >= 0 && static_cast<size_t>(k) < BtnArr.size()) EM::EnableDrag(BtnArr[static_cast<size_t>(k)], on);
 }
@@ -93,7 +103,9 @@ void HenFinal::onEnable() {
         return;
     }
     basketLeaving_ = false;
+    collected_.clear();
     forEachDoneHen([this](int i, Hen& hen) {
+        collected_.push_back(i);
         if (auto* b = hen.HenObj->getComponent<Button>()) b->setEnabled(false);
         EM::EnableDrag(hen.model(), false);
         EM::ShuffleArray(hen.PopupOrder);
@@ -212,7 +224,7 @@ void HenFinal::FinishHenEgg() {
     EM::SetPosition(BasketObj, StartPos);
     ProgressStore& s = store();
     s.setInt("TotalHen", std::min(s.getInt("TotalHen") + 1, 4));
-    forEachDoneHen([](int i, Hen& hen) {
+    forEachCollectedHen([](int i, Hen& hen) {
         hen.popupCount = 0;
         saveCount(kHenNeeds, i, 0);
         hen.InitHen();

@@ -54,7 +54,10 @@ private:
     void setTarget(int k, bool on);
     template <typename F>
     void forEachDoneHen(F f);
+    template <typename F>
+    void forEachCollectedHen(F f);
     bool basketLeaving_ = false;
+    std::vector<int> collected_;  ///< points of the hens whose eggs this run collects
 };
 
 }  // namespace game

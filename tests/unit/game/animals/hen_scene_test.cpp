@@ -354,6 +354,36 @@ TEST_F(HenSceneTest, TheNestStepCollectsOneEggPerDoneHenAndAddsAHen) {
     }
 }
 
+TEST_F(HenSceneTest, AHenDoneBehindTheNestStepKeepsItsEggsForTheNextOne) {
+    store().setInt("HenHouse", 1);
+    store().setInt("HenFinalclean", 1);
+    store().setInt("TotalHen", 1);
+    saveHen(0, {0, 1, 2, 3}, 4);
+    saveHen(1, {0, 1, 2, 3}, 3);
+    open();
+    untilAsking(0);
+    hen(0).ShowEggFinal(hen(0).gameObject());
+    HenFinal& n = nests();
+    ASSERT_EQ(n.countVal, 1);
+    e->runFor(1.05f);
+    n.ShowNest();
+    e->runFor(1.05f);
+    n.ShowHen();
+    // Meanwhile hen 1 finishes its last need in the yard behind the step.
+    untilAsking(1);
+    serve(1);
+    e->runFor(2.05f);
+    ASSERT_EQ(hen(1).popupCount, 4);
+    e->runFor(1.05f);
+    n.RadioClickFun();
+    e->runFor(10);
+    EXPECT_FALSE(n.FinalEggObj->activeSelf());
+    EXPECT_EQ(store().getInt("TotalProduct_6"), 1);
+    EXPECT_EQ(hen(0).popupCount, 0);
+    EXPECT_EQ(hen(1).popupCount, 4);
+    EXPECT_EQ(store().getInt("HenProcessVal1"), 4);
+}
+
 TEST_F(HenSceneTest, TheFirstTimeTheHenHouseIsCleanedBeforeTheNests) {
     store().setInt("HenHouse", 1);
     saveHen(0, {0, 1, 2, 3}, 4);
