@@ -74,12 +74,6 @@ void HenFinal::forEachDoneHen(F f) {
         if (Hen* hen = yard->henAt(i); hen && hen->popupCount == kNeedCount) f(static_cast<int>(i), *hen);
 }
 
-bool HenFinal::targetOn(int k) const {
-    if (k < 0 || static_cast<size_t>(k) >= BtnArr.size()) return false;
-    auto* g = BtnArr[static_cast<size_t>(k)]->getComponent<CanvasGroup>();
-    return !g || g->interactable;
-}
-
 // The hens counted when the step opened; a hen that got done behind the step keeps its eggs
 // for the next run.
 template <typename F>
@@ -88,6 +82,12 @@ void HenFinal::forEachCollectedHen(F f) {
     if (!yard) return;
     for (int i : collected_)
         if (Hen* hen = yard->henAt(static_cast<size_t>(i)); hen && hen->popupCount == kNeedCount) f(i, *hen);
+}
+
+bool HenFinal::targetOn(int k) const {
+    if (k < 0 || static_cast<size_t>(k) >= BtnArr.size()) return false;
+    auto* g = BtnArr[static_cast<size_t>(k)]->getComponent<CanvasGroup>();
+    return !g || g->interactable;
 }
 
 void HenFinal::setTarget(int k, bool on) {
