@@ -1,11 +1,13 @@
 #include "framework/register_framework.h"
 
 #include "engine/reflect.h"
+#include "framework/ui/ui_component.h"
 
 namespace Zorvane {
 
 void registerFrameworkComponents() {
     using engine::ClassRegistry;
+    ClassRegistry::add(UI::Api::TextBase::staticClass());
 }
 
 }  // namespace Zorvane
