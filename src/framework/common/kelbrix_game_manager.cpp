@@ -1,6 +1,8 @@
 #include "framework/common/kelbrix_game_manager.h"
 
 #include "engine/log.h"
+#include "framework/analytics/analytics_handler.h"
+#include "framework/analytics/analytics_service_factory.h"
 
 namespace Zorvane {
 
@@ -44,7 +46,10 @@ void KelbrixGameManager::wireAdvertisement(Services&) {}
 void KelbrixGameManager::wireNotifications(Services&) {}
 
 // Step 6.
-void KelbrixGameManager::wireAnalytics(Services&) {}
+void KelbrixGameManager::wireAnalytics(Services& s) {
+    Analytics::Api::AnalyticsServiceFactory factory;
+    s.analyticsHandler = Analytics::Api::AnalyticsHandler::Create(factory.GetService(Default, {}));
+}
 
 // Steps 7-9. Runs last: the handler gets the ad handler of steps 1-4 and the analytics handler.
 void KelbrixGameManager::wireSceneLoading(Services&) {}
