@@ -2,6 +2,9 @@
 
 #include "engine/reflect.h"
 #include "framework/analytics/analytics_behaviour.h"
+#include "framework/loading/loading_bar.h"
+#include "framework/loading/loading_screen.h"
+#include "framework/loading/switch_scene.h"
 #include "framework/ui/ui_component.h"
 
 namespace Zorvane {
@@ -10,6 +13,10 @@ void registerFrameworkComponents() {
     using engine::ClassRegistry;
     ClassRegistry::add(Analytics::Api::AnalyticsBehaviourSession::staticClass());
     ClassRegistry::add(UI::Api::TextBase::staticClass());
+    ClassRegistry::add(HouseAds::Api::SwitchScene::staticClass());
+    ClassRegistry::add(HouseAds::Api::AutomaticSceneSwitch::staticClass());
+    ClassRegistry::add(LoadingScreen::Impl::LoadingScreen::staticClass());
+    ClassRegistry::add(LoadingScreen::Impl::LoadingBar::staticClass());
 }
 
 }  // namespace Zorvane

@@ -3,6 +3,8 @@
 #include "engine/log.h"
 #include "framework/analytics/analytics_handler.h"
 #include "framework/analytics/analytics_service_factory.h"
+#include "framework/loading/loading_factories.h"
+#include "framework/loading/loading_screen_handler.h"
 
 namespace Zorvane {
 
@@ -51,8 +53,19 @@ void KelbrixGameManager::wireAnalytics(Services& s) {
     s.analyticsHandler = Analytics::Api::AnalyticsHandler::Create(factory.GetService(Default, {}));
 }
 
-// Steps 7-9. Runs last: the handler gets the ad handler of steps 1-4 and the analytics handler.
-void KelbrixGameManager::wireSceneLoading(Services&) {}
+// Steps 7-9. Runs last: the handler gets the ad handler of steps 1-4 (not the facade) and the
+// analytics handler. "nullloadingscreen" is not the default identifier, so the loading screen
+// factory builds every non-null screen and returns the last: the LoadingScreen, attached to no
+// object until a scene's loading screen registers in its place.
+void KelbrixGameManager::wireSceneLoading(Services& s) {
+    SceneLoaderFactory sceneLoaders;
+    LoadingScreenFactory loadingScreens;
+    std::shared_ptr<LoadingScreen::Api::ISceneLoader> sceneLoader = sceneLoaders.GetService(Default, {});
+    s.loadingScreen = loadingScreens.GetService("nullloadingscreen", {});
+    auto handler = std::make_shared<LoadingScreen::Api::LoadingScreenHandler>(sceneLoader, s.adHandler, s.analyticsHandler);
+    s.loadingScreenHandler = handler;
+    handler->SetLoadingScreenInstance(s.loadingScreen);
+}
 
 Ads::Api::IAdvertisement* KelbrixGameManager::Advertisement() { return services().advertisement.get(); }
 LoadingScreen::Api::ILoadingScreenHandler* KelbrixGameManager::LoadingScreenHandler() {
