@@ -5,6 +5,9 @@
 #include "framework/loading/loading_bar.h"
 #include "framework/loading/loading_screen.h"
 #include "framework/loading/switch_scene.h"
+#include "framework/notifications/notification_bridge_base.h"
+#include "framework/notifications/notification_to_analytics.h"
+#include "framework/notifications/notification_toggle_button.h"
 #include "framework/ui/ui_component.h"
 
 namespace Zorvane {
@@ -17,6 +20,9 @@ void registerFrameworkComponents() {
     ClassRegistry::add(HouseAds::Api::AutomaticSceneSwitch::staticClass());
     ClassRegistry::add(LoadingScreen::Impl::LoadingScreen::staticClass());
     ClassRegistry::add(LoadingScreen::Impl::LoadingBar::staticClass());
+    ClassRegistry::add(Notifications::Api::NotificationBridgeBase::staticClass());
+    ClassRegistry::add(Notifications::Api::NotificationToAnalytics::staticClass());
+    ClassRegistry::add(Notifications::UI::NotificationToggleButton::staticClass());
 }
 
 }  // namespace Zorvane

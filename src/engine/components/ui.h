@@ -111,6 +111,11 @@ public:
 
     /// Sets the value; a change notifies as a click does.
     void setIsOn(bool on);
+    /// Sets and shows the value without notifying anyone (showing a saved setting).
+    void setIsOnWithoutNotify(bool on) {
+        isOn = on;
+        showValue();
+    }
     /// Adds a code listener of value changes; returns its id for removal.
     int addValueListener(std::function<void(bool)> listener);
     void removeValueListener(int id);

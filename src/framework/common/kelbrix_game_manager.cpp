@@ -5,6 +5,8 @@
 #include "framework/analytics/analytics_service_factory.h"
 #include "framework/loading/loading_factories.h"
 #include "framework/loading/loading_screen_handler.h"
+#include "framework/notifications/notification_factories.h"
+#include "framework/notifications/notification_handler.h"
 
 namespace Zorvane {
 
@@ -44,8 +46,14 @@ void KelbrixGameManager::Init(Services& s) {
 // over s.adHandler.
 void KelbrixGameManager::wireAdvertisement(Services&) {}
 
-// Step 5.
-void KelbrixGameManager::wireNotifications(Services&) {}
+// Step 5: the local service first.
+void KelbrixGameManager::wireNotifications(Services& s) {
+    Notifications::Api::LocalNotificationFactory localFactory;
+    Notifications::Api::RemoteNotificationFactory remoteFactory;
+    auto local = localFactory.GetService(Default, {});
+    auto remote = remoteFactory.GetService(Default, {});
+    s.notificationHandler = std::make_shared<Notifications::Api::NotificationHandler>(local, remote);
+}
 
 // Step 6.
 void KelbrixGameManager::wireAnalytics(Services& s) {
