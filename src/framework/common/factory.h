@@ -18,6 +18,8 @@
 namespace Zorvane::Common::Api {
 
 /// Constructor arguments of a service, in order (a shared_ptr of a contract, a string, ...).
+/// std::any matches exact types: an argument holds exactly the constructor's parameter type
+/// (a std::shared_ptr<IContract>, not a shared_ptr of the concrete class).
 using Arguments = std::vector<std::any>;
 
 /// An identifier that no implementation is registered under ("id : " + the lower-cased id).
