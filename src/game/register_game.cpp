@@ -21,7 +21,9 @@
 #include "game/shell/obj_manager.h"
 #include "game/shell/setting_panel.h"
 #include "game/shell/switch_scene_old.h"
+#include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
+#include "game/shell/touch_sound.h"
 
 namespace game {
 
@@ -41,7 +43,9 @@ void registerGameComponents() {
     ClassRegistry::add(ObjManager::staticClass());
     ClassRegistry::add(SettingPanel::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
+    ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    ClassRegistry::add(TouchSound::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
     ClassRegistry::add(AddAnimal::staticClass());
     ClassRegistry::add(Cow::staticClass());
