@@ -11,7 +11,9 @@ void AnalyticsBehaviourBase::describe(engine::Describe<AnalyticsBehaviourBase>&)
 
 void AnalyticsBehaviourBase::start() {
     // The root's handler lives as long as the process: hold it without owning it.
-    if (!_analytics) _analytics = std::shared_ptr<IAnalyticsHandler>(std::shared_ptr<void>(), KelbrixGameManager::AnalyticsHandler());
+    if (!_analytics)
+        _analytics = std::shared_ptr<IAnalyticsHandler>(std::shared_ptr<void>(),
+                                                        KelbrixGameManager::AnalyticsHandler());
 }
 
 void AnalyticsBehaviourSession::describe(engine::Describe<AnalyticsBehaviourSession>& d) {

@@ -10,7 +10,7 @@ namespace Zorvane::Analytics::Api {
 
 class AnalyticsBehaviourBase : public engine::Component {
     MEADOW_COMPONENT(AnalyticsBehaviourBase)
-public:
+  public:
     /// Takes the composition root's analytics handler, unless the handler that made this
     /// component gave itself.
     void start() override;
@@ -19,18 +19,18 @@ public:
     static void describe(engine::Describe<AnalyticsBehaviourBase>& d);
     ~AnalyticsBehaviourBase() override = 0;
 
-protected:
+  protected:
     std::shared_ptr<IAnalyticsHandler> _analytics;
 };
 
 class AnalyticsBehaviourSession : public AnalyticsBehaviourBase {
     MEADOW_COMPONENT(AnalyticsBehaviourSession)
-public:
+  public:
     void start() override;
     void onDestroy() override;
     static void describe(engine::Describe<AnalyticsBehaviourSession>& d);
 
-private:
+  private:
     bool _started = false;
 };
 

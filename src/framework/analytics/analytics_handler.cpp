@@ -8,7 +8,8 @@
 
 namespace Zorvane::Analytics::Api {
 
-AnalyticsHandler::AnalyticsHandler(std::shared_ptr<IAnalyticsService> service) : _analyticsService(std::move(service)) {}
+AnalyticsHandler::AnalyticsHandler(std::shared_ptr<IAnalyticsService> service)
+    : _analyticsService(std::move(service)) {}
 
 std::shared_ptr<AnalyticsHandler> AnalyticsHandler::Create(std::shared_ptr<IAnalyticsService> service) {
     auto handler = std::make_shared<AnalyticsHandler>(std::move(service));

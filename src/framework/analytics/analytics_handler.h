@@ -9,14 +9,14 @@
 namespace Zorvane::Analytics::Api {
 
 class AnalyticsHandler : public IAnalyticsHandler, public std::enable_shared_from_this<AnalyticsHandler> {
-public:
+  public:
     /// A handler over `service`, and its session object in the running engine's world.
     static std::shared_ptr<AnalyticsHandler> Create(std::shared_ptr<IAnalyticsService> service);
 
     IAnalyticsService* AnalyticsService() const { return _analyticsService.get(); }
 
-    void LogEvent(const std::string& eventCategory, const std::string& eventAction, const std::string& eventLabel,
-                  int64_t value) override;
+    void LogEvent(const std::string& eventCategory, const std::string& eventAction,
+                  const std::string& eventLabel, int64_t value) override;
     void LogException(const std::string& exceptionDescription, bool isFatal) override;
     void LogScreen(const std::string& title) override;
     void LogSocial(const std::string& socialNetwork, const std::string& socialAction,
@@ -27,7 +27,7 @@ public:
     /// Only the handler, without a session object (use Create).
     explicit AnalyticsHandler(std::shared_ptr<IAnalyticsService> service);
 
-private:
+  private:
     std::shared_ptr<IAnalyticsService> _analyticsService;
 };
 

@@ -5,7 +5,8 @@
 
 namespace Zorvane::Common::Api {
 template <>
-std::vector<ServiceType<Analytics::Api::IAnalyticsService>> ProgramTypes<Analytics::Api::IAnalyticsService>() {
+std::vector<ServiceType<Analytics::Api::IAnalyticsService>>
+ProgramTypes<Analytics::Api::IAnalyticsService>() {
     using T = ServiceType<Analytics::Api::IAnalyticsService>;
     return {T::Of<Analytics::Impl::GoogleAnalyticsService>(), T::Of<Analytics::Api::NullAnalyticsService>()};
 }
@@ -13,6 +14,7 @@ std::vector<ServiceType<Analytics::Api::IAnalyticsService>> ProgramTypes<Analyti
 
 namespace Zorvane::Analytics::Api {
 
-AnalyticsServiceFactory::AnalyticsServiceFactory() : _nullService(Common::Api::IdentifierOf<NullAnalyticsService>()) {}
+AnalyticsServiceFactory::AnalyticsServiceFactory()
+    : _nullService(Common::Api::IdentifierOf<NullAnalyticsService>()) {}
 
 }  // namespace Zorvane::Analytics::Api

@@ -13,11 +13,11 @@ std::vector<ServiceType<Analytics::Api::IAnalyticsService>> ProgramTypes<Analyti
 namespace Zorvane::Analytics::Api {
 
 class AnalyticsServiceFactory : public Common::Api::DefaultFactoryBase<IAnalyticsService> {
-public:
+  public:
     AnalyticsServiceFactory();
     std::string GetNullIdentifier() const override { return _nullService; }
 
-private:
+  private:
     std::string _nullService;
 };
 

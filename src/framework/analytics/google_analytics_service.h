@@ -6,7 +6,7 @@
 namespace Zorvane::Analytics::Impl {
 
 class GoogleAnalyticsService : public Api::IAnalyticsService {
-public:
+  public:
     void LogEvent(const std::string&, const std::string&, const std::string&, int64_t) override {}
     void LogException(const std::string&, bool) override {}
     void LogScreen(const std::string&) override {}

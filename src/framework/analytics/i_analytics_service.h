@@ -7,10 +7,10 @@
 namespace Zorvane::Analytics::Api {
 
 class IAnalyticsService {
-public:
+  public:
     virtual ~IAnalyticsService() = default;
-    virtual void LogEvent(const std::string& eventCategory, const std::string& eventAction, const std::string& eventLabel,
-                          int64_t value) = 0;
+    virtual void LogEvent(const std::string& eventCategory, const std::string& eventAction,
+                          const std::string& eventLabel, int64_t value) = 0;
     virtual void LogException(const std::string& exceptionDescription, bool isFatal) = 0;
     virtual void LogScreen(const std::string& title) = 0;
     virtual void LogSocial(const std::string& socialNetwork, const std::string& socialAction,

@@ -5,7 +5,7 @@
 namespace Zorvane::Analytics::Api {
 
 class NullAnalyticsService : public IAnalyticsService {
-public:
+  public:
     void LogEvent(const std::string&, const std::string&, const std::string&, int64_t) override {}
     void LogException(const std::string&, bool) override {}
     void LogScreen(const std::string&) override {}

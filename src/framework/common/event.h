@@ -13,7 +13,7 @@ namespace Zorvane::Common::Api {
 
 template <typename... A>
 class Event {
-public:
+  public:
     using Callback = std::function<void(A...)>;
     /// Identifies one subscription, for Remove.
     using Subscription = uint64_t;
@@ -40,7 +40,7 @@ public:
         for (const auto& e : *snapshot) e.second(args...);
     }
 
-private:
+  private:
     using List = std::vector<std::pair<Subscription, Callback>>;
     template <typename F>
     void update(F&& change) {

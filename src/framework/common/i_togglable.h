@@ -5,7 +5,7 @@
 namespace Zorvane::Common::Api {
 
 class ITogglable {
-public:
+  public:
     virtual ~ITogglable() = default;
     /// Reports every new state.
     virtual Event<bool>& OnStateChanged() = 0;

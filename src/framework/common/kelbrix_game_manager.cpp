@@ -70,18 +70,23 @@ void KelbrixGameManager::wireSceneLoading(Services& s) {
     LoadingScreenFactory loadingScreens;
     std::shared_ptr<LoadingScreen::Api::ISceneLoader> sceneLoader = sceneLoaders.GetService(Default, {});
     s.loadingScreen = loadingScreens.GetService("nullloadingscreen", {});
-    auto handler = std::make_shared<LoadingScreen::Api::LoadingScreenHandler>(sceneLoader, s.adHandler, s.analyticsHandler);
+    auto handler = std::make_shared<LoadingScreen::Api::LoadingScreenHandler>(sceneLoader, s.adHandler,
+                                                                              s.analyticsHandler);
     s.loadingScreenHandler = handler;
     handler->SetLoadingScreenInstance(s.loadingScreen);
 }
 
-Ads::Api::IAdvertisement* KelbrixGameManager::Advertisement() { return services().advertisement.get(); }
+Ads::Api::IAdvertisement* KelbrixGameManager::Advertisement() {
+    return services().advertisement.get();
+}
 LoadingScreen::Api::ILoadingScreenHandler* KelbrixGameManager::LoadingScreenHandler() {
     return services().loadingScreenHandler.get();
 }
 Notifications::Api::INotificationHandler* KelbrixGameManager::NotificationHandler() {
     return services().notificationHandler.get();
 }
-Analytics::Api::IAnalyticsHandler* KelbrixGameManager::AnalyticsHandler() { return services().analyticsHandler.get(); }
+Analytics::Api::IAnalyticsHandler* KelbrixGameManager::AnalyticsHandler() {
+    return services().analyticsHandler.get();
+}
 
 }  // namespace Zorvane

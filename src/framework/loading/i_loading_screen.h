@@ -16,11 +16,12 @@ class IAnalyticsHandler;
 namespace Zorvane::LoadingScreen::Api {
 
 class ILoadingScreen {
-public:
+  public:
     virtual ~ILoadingScreen() = default;
     /// 0..1 during a real load, 0..100 during a fake one, 100 when over.
     virtual float Progress() const = 0;
-    virtual void Init(std::shared_ptr<ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
+    virtual void Init(std::shared_ptr<ISceneLoader> sceneLoader,
+                      std::shared_ptr<Ads::Api::IAdHandler> adHandler,
                       std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler) = 0;
     virtual void LoadSceneWithoutLoadingScreen(const std::string& name) = 0;
     virtual void LoadSceneAndShowLoadingScreen(const std::string& name, bool showAd) = 0;
@@ -31,7 +32,7 @@ public:
 };
 
 class ILoadingScreenHandler {
-public:
+  public:
     virtual ~ILoadingScreenHandler() = default;
     /// The registered loading screen (null when none is, or it is gone).
     virtual std::shared_ptr<ILoadingScreen> LoadingScreen() const = 0;

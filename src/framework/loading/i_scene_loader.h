@@ -11,7 +11,7 @@ namespace Zorvane::LoadingScreen::Api {
 enum class LoadMode : int { Single = 0, Additive = 1 };
 
 class ISceneLoader {
-public:
+  public:
     virtual ~ISceneLoader() = default;
     virtual std::string LoadedLevelName() = 0;
     virtual int LoadedLevelIndex() = 0;

@@ -11,7 +11,7 @@ namespace Zorvane::LoadingScreen::Impl {
 
 class LoadingBar : public engine::Behaviour {
     MEADOW_COMPONENT(LoadingBar)
-public:
+  public:
     engine::Ref<LoadingScreen> _loadingScreen;  ///< empty: the loading screen of the run
     engine::Ref<engine::Image> _fill;           ///< a picture with fillMethod Horizontal
     engine::Obj _runner;                        ///< rides on the end of the fill; optional
@@ -22,7 +22,7 @@ public:
     void update() override;
     static void describe(engine::Describe<LoadingBar>& d);
 
-private:
+  private:
     void show();
     float _covered = 0;  // seconds since the bar appeared
 };

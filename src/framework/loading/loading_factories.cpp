@@ -26,4 +26,5 @@ SceneLoaderFactory::SceneLoaderFactory()
     : _nullSceneLoader(Zorvane::Common::Api::IdentifierOf<Zorvane::LoadingScreen::Api::NullSceneLoader>()) {}
 
 LoadingScreenFactory::LoadingScreenFactory()
-    : _nullLoadingScreen(Zorvane::Common::Api::IdentifierOf<Zorvane::LoadingScreen::Api::NullLoadingScreen>()) {}
+    : _nullLoadingScreen(
+          Zorvane::Common::Api::IdentifierOf<Zorvane::LoadingScreen::Api::NullLoadingScreen>()) {}

@@ -10,23 +10,26 @@ namespace Zorvane::Common::Api {
 template <>
 std::vector<ServiceType<LoadingScreen::Api::ISceneLoader>> ProgramTypes<LoadingScreen::Api::ISceneLoader>();
 template <>
-std::vector<ServiceType<LoadingScreen::Api::ILoadingScreen>> ProgramTypes<LoadingScreen::Api::ILoadingScreen>();
+std::vector<ServiceType<LoadingScreen::Api::ILoadingScreen>>
+ProgramTypes<LoadingScreen::Api::ILoadingScreen>();
 }  // namespace Zorvane::Common::Api
 
-class SceneLoaderFactory : public Zorvane::Common::Api::DefaultFactoryBase<Zorvane::LoadingScreen::Api::ISceneLoader> {
-public:
+class SceneLoaderFactory
+    : public Zorvane::Common::Api::DefaultFactoryBase<Zorvane::LoadingScreen::Api::ISceneLoader> {
+  public:
     SceneLoaderFactory();
     std::string GetNullIdentifier() const override { return _nullSceneLoader; }
 
-private:
+  private:
     std::string _nullSceneLoader;
 };
 
-class LoadingScreenFactory : public Zorvane::Common::Api::DefaultFactoryBase<Zorvane::LoadingScreen::Api::ILoadingScreen> {
-public:
+class LoadingScreenFactory
+    : public Zorvane::Common::Api::DefaultFactoryBase<Zorvane::LoadingScreen::Api::ILoadingScreen> {
+  public:
     LoadingScreenFactory();
     std::string GetNullIdentifier() const override { return _nullLoadingScreen; }
 
-private:
+  private:
     std::string _nullLoadingScreen;
 };

@@ -43,14 +43,17 @@ void LoadingScreen::start() {
     if (auto* handler = KelbrixGameManager::LoadingScreenHandler()) handler->SetLoadingScreenInstance(_self);
 }
 
-void LoadingScreen::Init(std::shared_ptr<Api::ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
+void LoadingScreen::Init(std::shared_ptr<Api::ISceneLoader> sceneLoader,
+                         std::shared_ptr<Ads::Api::IAdHandler> adHandler,
                          std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler) {
     _sceneLoader = std::move(sceneLoader);
     _adHandler = std::move(adHandler);
     _analyticsHandler = std::move(analyticsHandler);
 }
 
-bool LoadingScreen::attached() const { return gameObject().get() != nullptr; }
+bool LoadingScreen::attached() const {
+    return gameObject().get() != nullptr;
+}
 
 void LoadingScreen::setActive(engine::Obj o, bool on) {
     if (engine::GameObject* g = o.get()) g->setActive(on);
@@ -84,7 +87,9 @@ void LoadingScreen::ShowLoadingScreen() {
     setActive(_background, true);
 }
 
-void LoadingScreen::HideLoadingScreen() { setActive(_canvas, false); }
+void LoadingScreen::HideLoadingScreen() {
+    setActive(_canvas, false);
+}
 
 engine::Routine LoadingScreen::Wait(float waitTime) {
     float counter = 0;

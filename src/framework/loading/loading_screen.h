@@ -20,7 +20,7 @@ namespace Zorvane::LoadingScreen::Impl {
 
 class LoadingScreen : public engine::Component, public Api::ILoadingScreen {
     MEADOW_COMPONENT(LoadingScreen)
-public:
+  public:
     /// Seconds between the end of a load (or of the ad step) and uncovering.
     static constexpr float _waitTime = 0.5f;
     /// Seconds that the ad step waits after asking for the interstitial.
@@ -57,7 +57,7 @@ public:
     void LoadLevel(std::string name) { LoadSceneWithoutLoadingScreen(name); }
     void LoadLevelCovered(std::string name) { LoadSceneAndShowLoadingScreen(name, false); }
 
-private:
+  private:
     bool attached() const;
     void setActive(engine::Obj o, bool on);
     engine::Routine Wait(float waitTime);

@@ -9,8 +9,9 @@
 namespace Zorvane::LoadingScreen::Api {
 
 class LoadingScreenHandler : public ILoadingScreenHandler {
-public:
-    LoadingScreenHandler(std::shared_ptr<ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
+  public:
+    LoadingScreenHandler(std::shared_ptr<ISceneLoader> sceneLoader,
+                         std::shared_ptr<Ads::Api::IAdHandler> adHandler,
                          std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler);
 
     std::shared_ptr<ILoadingScreen> LoadingScreen() const override { return _loadingScreen.lock(); }
@@ -23,7 +24,7 @@ public:
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
 
-private:
+  private:
     std::weak_ptr<ILoadingScreen> _loadingScreen;
     std::shared_ptr<ISceneLoader> _sceneLoader;
     std::shared_ptr<Ads::Api::IAdHandler> _adHandler;

@@ -5,7 +5,8 @@
 
 namespace Zorvane::LoadingScreen::Api {
 
-void NullLoadingScreen::Init(std::shared_ptr<ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
+void NullLoadingScreen::Init(std::shared_ptr<ISceneLoader> sceneLoader,
+                             std::shared_ptr<Ads::Api::IAdHandler> adHandler,
                              std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler) {
     _sceneLoader = std::move(sceneLoader);
     _adHandler = std::move(adHandler);

@@ -6,19 +6,21 @@
 namespace Zorvane::LoadingScreen::Api {
 
 class NullLoadingScreen : public ILoadingScreen {
-public:
+  public:
     float Progress() const override { return 0; }
     void Init(std::shared_ptr<ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
               std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler) override;
     /// An interstitial request, a screen log, a single-mode load (not waiting for the ad).
     void LoadSceneWithoutLoadingScreen(const std::string& name) override;
     /// The same; showAd is ignored.
-    void LoadSceneAndShowLoadingScreen(const std::string& name, bool) override { LoadSceneWithoutLoadingScreen(name); }
+    void LoadSceneAndShowLoadingScreen(const std::string& name, bool) override {
+        LoadSceneWithoutLoadingScreen(name);
+    }
     void ShowFakeLoadingScreen(float, bool) override {}
     void ShowLoadingScreen() override {}
     void HideLoadingScreen() override {}
 
-private:
+  private:
     std::shared_ptr<ISceneLoader> _sceneLoader;
     std::shared_ptr<Ads::Api::IAdHandler> _adHandler;
     std::shared_ptr<Analytics::Api::IAnalyticsHandler> _analyticsHandler;

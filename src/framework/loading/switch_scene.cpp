@@ -38,7 +38,9 @@ void AutomaticSceneSwitch::describe(engine::Describe<AutomaticSceneSwitch>& d) {
         .field("_switchScene", &AutomaticSceneSwitch::_switchScene);
 }
 
-void AutomaticSceneSwitch::start() { startRoutine(Switch()); }
+void AutomaticSceneSwitch::start() {
+    startRoutine(Switch());
+}
 
 engine::Routine AutomaticSceneSwitch::Switch() {
     co_await engine::seconds(_waitTime);

@@ -14,7 +14,7 @@ namespace Zorvane::HouseAds::Api {
 
 class SwitchScene : public engine::Component {
     MEADOW_COMPONENT(SwitchScene)
-public:
+  public:
     /// A plain change.
     void LoadLevel(std::string levelName);
     /// A change covered by the loading screen.
@@ -25,14 +25,14 @@ public:
     void Check();
     static void describe(engine::Describe<SwitchScene>& d);
 
-private:
+  private:
     LoadingScreen::Api::ILoadingScreenHandler* _loadingScreenHandler = nullptr;
 };
 
 class AutomaticSceneSwitch : public engine::Component {
     MEADOW_COMPONENT(AutomaticSceneSwitch)
-public:
-    float _waitTime = 1.0f;            ///< game seconds after the scene starts
+  public:
+    float _waitTime = 1.0f;  ///< game seconds after the scene starts
     std::string _levelToLoad = "Home";
     /// The switch to use; empty: the SwitchScene on this object, if there is one.
     engine::Ref<SwitchScene> _switchScene;
@@ -40,7 +40,7 @@ public:
     void start() override;
     static void describe(engine::Describe<AutomaticSceneSwitch>& d);
 
-private:
+  private:
     engine::Routine Switch();
 };
 

@@ -9,7 +9,7 @@
 namespace Zorvane::Notifications::Api {
 
 class INotificationService {
-public:
+  public:
     virtual ~INotificationService() = default;
     virtual Common::Api::Event<const Notification&>& OnNotificationClickedEvent() = 0;
     virtual Common::Api::Event<const Notification&>& OnNotificationReceivedEvent() = 0;
@@ -18,17 +18,18 @@ public:
 };
 
 class ILocalNotification : public INotificationService {
-public:
+  public:
     virtual void CancelNotification(const std::string& notificationID) = 0;
     virtual void CancelAllNotifications() = 0;
     virtual void PostLocalNotification(const Notification& notification) = 0;
     virtual void ScheduleNotification(const LocalDateTime& dateTime, const Notification& notification) = 0;
-    virtual void ScheduleRepeatingNotification(const LocalDateTime& dateTime, NotificationRepeatInterval interval,
+    virtual void ScheduleRepeatingNotification(const LocalDateTime& dateTime,
+                                               NotificationRepeatInterval interval,
                                                const Notification& notification) = 0;
 };
 
 class IRemoteNotification : public INotificationService {
-public:
+  public:
     /// The device token and an error text.
     virtual Common::Api::Event<const std::string&, const std::string&>& OnFinishedRegister() = 0;
     virtual void RegisterForRemoteNotifications() = 0;
@@ -36,14 +37,15 @@ public:
 };
 
 class INotificationHandler {
-public:
+  public:
     virtual ~INotificationHandler() = default;
     virtual void SetEnabledState(bool isEnabled) = 0;
     virtual bool GetEnabledState() = 0;
     virtual NotificationBuilder CreateNotification() = 0;
     virtual void PostLocalNotification(const Notification& notification) = 0;
     virtual void ScheduleNotification(const LocalDateTime& dateTime, const Notification& notification) = 0;
-    virtual void ScheduleRepeatingNotification(const LocalDateTime& dateTime, NotificationRepeatInterval interval,
+    virtual void ScheduleRepeatingNotification(const LocalDateTime& dateTime,
+                                               NotificationRepeatInterval interval,
                                                const Notification& notification) = 0;
     virtual void CancelNotification(const std::string& notificationID) = 0;
     virtual void CancelAllNotifications() = 0;

@@ -8,7 +8,9 @@ LocalDateTime LocalDateTime::FromTime(std::time_t t) {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-LocalDateTime LocalDateTime::Now() { return FromTime(std::time(nullptr)); }
+LocalDateTime LocalDateTime::Now() {
+    return FromTime(std::time(nullptr));
+}
 
 std::time_t LocalDateTime::ToTime() const {
     std::tm tm{};
@@ -39,12 +41,16 @@ NotificationBuilder& NotificationBuilder::SetText(std::string text) {
 }
 
 NotificationBuilder& NotificationBuilder::AddUserData(const std::string& key, std::string value) {
-    if (!_notification.UserData) _notification.UserData = std::make_unique<std::map<std::string, std::string>>();
+    if (!_notification.UserData)
+        _notification.UserData = std::make_unique<std::map<std::string, std::string>>();
     if (!_notification.UserData->emplace(key, std::move(value)).second)
-        throw std::invalid_argument("an entry with the key '" + key + "' is already in the notification's data");
+        throw std::invalid_argument("an entry with the key '" + key +
+                                    "' is already in the notification's data");
     return *this;
 }
 
-Notification NotificationBuilder::Build() { return std::move(_notification); }
+Notification NotificationBuilder::Build() {
+    return std::move(_notification);
+}
 
 }  // namespace Zorvane::Notifications::Api

@@ -9,7 +9,15 @@
 
 namespace Zorvane::Notifications::Api {
 
-enum class NotificationRepeatInterval : int { NONE = 0, MINUTE = 1, HOUR = 2, DAY = 3, WEEK = 4, MONTH = 5, YEAR = 6 };
+enum class NotificationRepeatInterval : int {
+    NONE = 0,
+    MINUTE = 1,
+    HOUR = 2,
+    DAY = 3,
+    WEEK = 4,
+    MONTH = 5,
+    YEAR = 6
+};
 
 struct Notification {
     std::string Title;
@@ -41,7 +49,7 @@ struct LocalDateTime {
 
 /// Builds one notification; every setter returns the builder.
 class NotificationBuilder {
-public:
+  public:
     NotificationBuilder& SetTitle(std::string title);
     NotificationBuilder& SetText(std::string text);
     /// Adds a pair; a key already present is an error (std::invalid_argument), and the earlier
@@ -49,7 +57,7 @@ public:
     NotificationBuilder& AddUserData(const std::string& key, std::string value);
     Notification Build();
 
-private:
+  private:
     Notification _notification;
 };
 

@@ -15,7 +15,7 @@ namespace Zorvane::Notifications::Api {
 
 class NotificationBridgeBase : public engine::Component {
     MEADOW_COMPONENT(NotificationBridgeBase)
-public:
+  public:
     static constexpr const char* FirstLaunchedKey = "FIRST_LAUNCHED_KEY";
     static constexpr const char* DefaultTitle = "Time to have some fun?";
     static constexpr const char* DefaultText = "Play now!";
@@ -31,11 +31,12 @@ public:
     /// The handler to use instead of the composition root's (set before the first frame).
     void setHandler(INotificationHandler* handler) { _notificationHandler = handler; }
 
-    bool loadCustom(std::string_view key, const engine::yaml::Node& value, engine::SceneLoadContext& ctx) override;
+    bool loadCustom(std::string_view key, const engine::yaml::Node& value,
+                    engine::SceneLoadContext& ctx) override;
     void copyCustom(const engine::Component& from, const engine::CloneMap& map) override;
     static void describe(engine::Describe<NotificationBridgeBase>& d);
 
-protected:
+  protected:
     /// The start step: overridable by scenes' own bridges.
     virtual void Begin();
     INotificationHandler* _notificationHandler = nullptr;

@@ -19,7 +19,9 @@ std::vector<ServiceType<IRemoteNotification>> ProgramTypes<IRemoteNotification>(
 
 namespace Zorvane::Notifications::Api {
 
-LocalNotificationFactory::LocalNotificationFactory() : _null(Common::Api::IdentifierOf<NullLocalNotificationService>()) {}
-RemoteNotificationFactory::RemoteNotificationFactory() : _null(Common::Api::IdentifierOf<NullRemoteNotificationService>()) {}
+LocalNotificationFactory::LocalNotificationFactory()
+    : _null(Common::Api::IdentifierOf<NullLocalNotificationService>()) {}
+RemoteNotificationFactory::RemoteNotificationFactory()
+    : _null(Common::Api::IdentifierOf<NullRemoteNotificationService>()) {}
 
 }  // namespace Zorvane::Notifications::Api

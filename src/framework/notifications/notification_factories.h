@@ -7,28 +7,30 @@
 
 namespace Zorvane::Common::Api {
 template <>
-std::vector<ServiceType<Notifications::Api::ILocalNotification>> ProgramTypes<Notifications::Api::ILocalNotification>();
+std::vector<ServiceType<Notifications::Api::ILocalNotification>>
+ProgramTypes<Notifications::Api::ILocalNotification>();
 template <>
-std::vector<ServiceType<Notifications::Api::IRemoteNotification>> ProgramTypes<Notifications::Api::IRemoteNotification>();
+std::vector<ServiceType<Notifications::Api::IRemoteNotification>>
+ProgramTypes<Notifications::Api::IRemoteNotification>();
 }  // namespace Zorvane::Common::Api
 
 namespace Zorvane::Notifications::Api {
 
 class LocalNotificationFactory : public Common::Api::DefaultFactoryBase<ILocalNotification> {
-public:
+  public:
     LocalNotificationFactory();
     std::string GetNullIdentifier() const override { return _null; }
 
-private:
+  private:
     std::string _null;
 };
 
 class RemoteNotificationFactory : public Common::Api::DefaultFactoryBase<IRemoteNotification> {
-public:
+  public:
     RemoteNotificationFactory();
     std::string GetNullIdentifier() const override { return _null; }
 
-private:
+  private:
     std::string _null;
 };
 

@@ -12,13 +12,18 @@ NotificationHandler::NotificationHandler(std::shared_ptr<ILocalNotification> loc
       _remoteNotificationService(std::move(remoteNotificationService)) {
     SetServicesEnabledState(IsEnabled());
     if (auto& r = _remoteNotificationService) {
-        _remoteRegistered = r->OnFinishedRegister().Add([this](const std::string& t, const std::string& e) { OnRemoteFinishedRegister(t, e); });
-        _remoteClicked = r->OnNotificationClickedEvent().Add([this](const Notification& n) { OnRemoteNotificationClickedEvent(n); });
-        _remoteReceived = r->OnNotificationReceivedEvent().Add([this](const Notification& n) { OnRemoteNotificationReceivedEvent(n); });
+        _remoteRegistered = r->OnFinishedRegister().Add(
+            [this](const std::string& t, const std::string& e) { OnRemoteFinishedRegister(t, e); });
+        _remoteClicked = r->OnNotificationClickedEvent().Add(
+            [this](const Notification& n) { OnRemoteNotificationClickedEvent(n); });
+        _remoteReceived = r->OnNotificationReceivedEvent().Add(
+            [this](const Notification& n) { OnRemoteNotificationReceivedEvent(n); });
     }
     if (auto& l = _localNotificationService) {
-        _localClicked = l->OnNotificationClickedEvent().Add([this](const Notification& n) { OnLocalNotificationClickedEvent(n); });
-        _localReceived = l->OnNotificationReceivedEvent().Add([this](const Notification& n) { OnLocalNotificationReceivedEvent(n); });
+        _localClicked = l->OnNotificationClickedEvent().Add(
+            [this](const Notification& n) { OnLocalNotificationClickedEvent(n); });
+        _localReceived = l->OnNotificationReceivedEvent().Add(
+            [this](const Notification& n) { OnLocalNotificationReceivedEvent(n); });
     }
 }
 
@@ -58,13 +63,16 @@ void NotificationHandler::PostLocalNotification(const Notification& notification
     if (_localNotificationService) _localNotificationService->PostLocalNotification(notification);
 }
 
-void NotificationHandler::ScheduleNotification(const LocalDateTime& dateTime, const Notification& notification) {
+void NotificationHandler::ScheduleNotification(const LocalDateTime& dateTime,
+                                               const Notification& notification) {
     if (_localNotificationService) _localNotificationService->ScheduleNotification(dateTime, notification);
 }
 
-void NotificationHandler::ScheduleRepeatingNotification(const LocalDateTime& dateTime, NotificationRepeatInterval interval,
+void NotificationHandler::ScheduleRepeatingNotification(const LocalDateTime& dateTime,
+                                                        NotificationRepeatInterval interval,
                                                         const Notification& notification) {
-    if (_localNotificationService) _localNotificationService->ScheduleRepeatingNotification(dateTime, interval, notification);
+    if (_localNotificationService)
+        _localNotificationService->ScheduleRepeatingNotification(dateTime, interval, notification);
 }
 
 void NotificationHandler::CancelNotification(const std::string& notificationID) {

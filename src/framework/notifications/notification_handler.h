@@ -10,7 +10,7 @@
 namespace Zorvane::Notifications::Api {
 
 class NotificationHandler : public INotificationHandler {
-public:
+  public:
     NotificationHandler(std::shared_ptr<ILocalNotification> localNotificationService,
                         std::shared_ptr<IRemoteNotification> remoteNotificationService);
     ~NotificationHandler() override;
@@ -32,7 +32,7 @@ public:
     void CancelNotification(const std::string& notificationID) override;
     void CancelAllNotifications() override;
 
-private:
+  private:
     bool IsEnabled() const;
     void SetIsEnabled(bool on);
     void SetServicesEnabledState(bool on);

@@ -13,7 +13,7 @@ namespace Zorvane::Notifications::Api {
 
 class NotificationToAnalytics : public engine::Component {
     MEADOW_COMPONENT(NotificationToAnalytics)
-public:
+  public:
     static constexpr const char* Category = "Launched With Notification";
     static constexpr const char* Local = "Local";
     static constexpr const char* Remote = "Remote";
@@ -26,7 +26,7 @@ public:
     void SendEventHit(std::string action);
     static void describe(engine::Describe<NotificationToAnalytics>& d);
 
-private:
+  private:
     Analytics::Api::IAnalyticsHandler* _analyticsHandler = nullptr;
 };
 

@@ -12,12 +12,12 @@ namespace Zorvane::Notifications::UI {
 
 class NotificationToggleButton : public Zorvane::UI::Api::ToggleBase {
     MEADOW_COMPONENT(NotificationToggleButton)
-public:
+  public:
     void onEnable() override;
     void OnValueChanged(bool isEnabled) override;
     static void describe(engine::Describe<NotificationToggleButton>& d);
 
-private:
+  private:
     Api::INotificationHandler* _notificationsHandler = nullptr;
 };
 

@@ -6,7 +6,7 @@
 namespace Zorvane::Notifications::Api {
 
 class NullLocalNotificationService : public ILocalNotification {
-public:
+  public:
     Common::Api::Event<const Notification&>& OnNotificationClickedEvent() override { return _clicked; }
     Common::Api::Event<const Notification&>& OnNotificationReceivedEvent() override { return _received; }
     bool GetEnabledState() override { return false; }
@@ -15,23 +15,26 @@ public:
     void CancelAllNotifications() override {}
     void PostLocalNotification(const Notification&) override {}
     void ScheduleNotification(const LocalDateTime&, const Notification&) override {}
-    void ScheduleRepeatingNotification(const LocalDateTime&, NotificationRepeatInterval, const Notification&) override {}
+    void ScheduleRepeatingNotification(const LocalDateTime&, NotificationRepeatInterval,
+                                       const Notification&) override {}
 
-private:
+  private:
     Common::Api::Event<const Notification&> _clicked, _received;
 };
 
 class NullRemoteNotificationService : public IRemoteNotification {
-public:
+  public:
     Common::Api::Event<const Notification&>& OnNotificationClickedEvent() override { return _clicked; }
     Common::Api::Event<const Notification&>& OnNotificationReceivedEvent() override { return _received; }
-    Common::Api::Event<const std::string&, const std::string&>& OnFinishedRegister() override { return _registered; }
+    Common::Api::Event<const std::string&, const std::string&>& OnFinishedRegister() override {
+        return _registered;
+    }
     bool GetEnabledState() override { return false; }
     void SetEnabledState(bool) override {}
     void RegisterForRemoteNotifications() override {}
     void UnRegisterForRemoteNotifiations() override {}
 
-private:
+  private:
     Common::Api::Event<const Notification&> _clicked, _received;
     Common::Api::Event<const std::string&, const std::string&> _registered;
 };

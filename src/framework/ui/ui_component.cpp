@@ -25,7 +25,9 @@ void ButtonBase::describe(engine::Describe<ButtonBase>& d) {
     d.base<UIComponent>().handler("Click", &ButtonBase::Click);
 }
 
-void ButtonBase::awake() { _button = go().getComponent<engine::Button>(); }
+void ButtonBase::awake() {
+    _button = go().getComponent<engine::Button>();
+}
 
 void ButtonBase::onEnable() {
     engine::Button* b = _button.get();
@@ -42,7 +44,9 @@ void ButtonBase::onDisable() {
     _onClickListener = _clickedListener = 0;
 }
 
-void ButtonBase::Clicked() { _onClickedEvent.Raise(); }
+void ButtonBase::Clicked() {
+    _onClickedEvent.Raise();
+}
 
 void ButtonBase::Click() {
     OnClick();
@@ -51,14 +55,22 @@ void ButtonBase::Click() {
 
 // ---- ImageBase, TextBase ------------------------------------------------------------------------
 
-void ImageBase::describe(engine::Describe<ImageBase>& d) { d.base<UIComponent>(); }
-void ImageBase::awake() { _image = go().getComponent<engine::Image>(); }
+void ImageBase::describe(engine::Describe<ImageBase>& d) {
+    d.base<UIComponent>();
+}
+void ImageBase::awake() {
+    _image = go().getComponent<engine::Image>();
+}
 void ImageBase::SetSprite(engine::Sprite sprite) {
     if (engine::Image* img = _image.get()) img->sprite = sprite;
 }
 
-void TextBase::describe(engine::Describe<TextBase>& d) { d.base<UIComponent>().handler("SetText", &TextBase::SetText); }
-void TextBase::awake() { _text = go().getComponent<engine::Text>(); }
+void TextBase::describe(engine::Describe<TextBase>& d) {
+    d.base<UIComponent>().handler("SetText", &TextBase::SetText);
+}
+void TextBase::awake() {
+    _text = go().getComponent<engine::Text>();
+}
 void TextBase::SetText(std::string text) {
     if (engine::Text* t = _text.get()) t->setText(std::move(text));
 }
@@ -71,7 +83,11 @@ void ToggleBase::describe(engine::Describe<ToggleBase>& d) {
         .handler("OnValueChanged", &ToggleBase::OnValueChanged);
 }
 
-void ToggleBase::awake() { _toggle = go().getComponent<engine::Toggle>(); }
-void ToggleBase::ValueChanged(bool isOn) { _onValueChangedEvent.Raise(isOn); }
+void ToggleBase::awake() {
+    _toggle = go().getComponent<engine::Toggle>();
+}
+void ToggleBase::ValueChanged(bool isOn) {
+    _onValueChangedEvent.Raise(isOn);
+}
 
 }  // namespace Zorvane::UI::Api

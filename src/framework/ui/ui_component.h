@@ -12,7 +12,7 @@
 namespace Zorvane::UI::Api {
 
 class IButton {
-public:
+  public:
     virtual ~IButton() = default;
     virtual Common::Api::Event<>& OnClickedEvent() = 0;
     virtual engine::Button* ButtonComponent() const = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class IImage {
-public:
+  public:
     virtual ~IImage() = default;
     virtual Common::Api::Event<std::string>& OnValueChangedEvent() = 0;
     virtual engine::Image* ImageComponent() const = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class IText {
-public:
+  public:
     virtual ~IText() = default;
     virtual Common::Api::Event<std::string>& OnValueChangedEvent() = 0;
     virtual engine::Text* TextComponent() const = 0;
@@ -37,7 +37,7 @@ public:
 };
 
 class IToggle {
-public:
+  public:
     virtual ~IToggle() = default;
     virtual Common::Api::Event<bool>& OnValueChangedEvent() = 0;
     virtual engine::Toggle* ToggleComponent() const = 0;
@@ -45,7 +45,7 @@ public:
 
 class UIComponent : public engine::Component, public Common::Api::ITogglable {
     MEADOW_COMPONENT(UIComponent)
-public:
+  public:
     Common::Api::Event<bool>& OnStateChanged() override { return _onStateChanged; }
     bool State() const override { return _state; }
     /// Stores the state, enables this component when true and disables it when false, then
@@ -56,10 +56,10 @@ public:
     /// Abstract: only the wrappers below are placed on objects.
     ~UIComponent() override = 0;
 
-protected:
+  protected:
     bool _state = false;
 
-private:
+  private:
     Common::Api::Event<bool> _onStateChanged;
 };
 
@@ -67,7 +67,7 @@ private:
 /// OnClick() and then raising OnClickedEvent at every click.
 class ButtonBase : public UIComponent, public IButton {
     MEADOW_COMPONENT(ButtonBase)
-public:
+  public:
     Common::Api::Event<>& OnClickedEvent() override { return _onClickedEvent; }
     engine::Button* ButtonComponent() const override { return _button.get(); }
     void Click() override;
@@ -76,20 +76,20 @@ public:
     void onDisable() override;
     static void describe(engine::Describe<ButtonBase>& d);
 
-protected:
+  protected:
     /// What the subclass does on a click.
     virtual void OnClick() = 0;
     void Clicked();
     engine::Ref<engine::Button> _button;
 
-private:
+  private:
     Common::Api::Event<> _onClickedEvent;
     int _onClickListener = 0, _clickedListener = 0;
 };
 
 class ImageBase : public UIComponent, public IImage {
     MEADOW_COMPONENT(ImageBase)
-public:
+  public:
     /// Never raised by the wrapper itself.
     Common::Api::Event<std::string>& OnValueChangedEvent() override { return _onValueChangedEvent; }
     engine::Image* ImageComponent() const override { return _image.get(); }
@@ -99,16 +99,16 @@ public:
     /// Abstract: only subclasses are placed on objects.
     ~ImageBase() override = 0;
 
-protected:
+  protected:
     engine::Ref<engine::Image> _image;
 
-private:
+  private:
     Common::Api::Event<std::string> _onValueChangedEvent;
 };
 
 class TextBase : public UIComponent, public IText {
     MEADOW_COMPONENT(TextBase)
-public:
+  public:
     /// Never raised by the wrapper itself.
     Common::Api::Event<std::string>& OnValueChangedEvent() override { return _onValueChangedEvent; }
     engine::Text* TextComponent() const override { return _text.get(); }
@@ -116,10 +116,10 @@ public:
     void awake() override;
     static void describe(engine::Describe<TextBase>& d);
 
-protected:
+  protected:
     engine::Ref<engine::Text> _text;
 
-private:
+  private:
     Common::Api::Event<std::string> _onValueChangedEvent;
 };
 
@@ -127,7 +127,7 @@ private:
 /// valueChanged to OnValueChanged (the subclass's reaction) and to ValueChanged (the event).
 class ToggleBase : public UIComponent, public IToggle {
     MEADOW_COMPONENT(ToggleBase)
-public:
+  public:
     Common::Api::Event<bool>& OnValueChangedEvent() override { return _onValueChangedEvent; }
     engine::Toggle* ToggleComponent() const override { return _toggle.get(); }
     /// Raises OnValueChangedEvent with isOn.
@@ -138,10 +138,10 @@ public:
     void onDisable() override {}
     static void describe(engine::Describe<ToggleBase>& d);
 
-protected:
+  protected:
     engine::Ref<engine::Toggle> _toggle;
 
-private:
+  private:
     Common::Api::Event<bool> _onValueChangedEvent;
 };
 

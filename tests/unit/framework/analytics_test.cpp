@@ -14,7 +14,9 @@ struct RecordingService : IAnalyticsService {
     void LogEvent(const std::string& c, const std::string& a, const std::string& l, int64_t v) override {
         calls.push_back("event " + c + "|" + a + "|" + l + "|" + std::to_string(v));
     }
-    void LogException(const std::string& d, bool fatal) override { calls.push_back("exception " + d + (fatal ? "!" : "")); }
+    void LogException(const std::string& d, bool fatal) override {
+        calls.push_back("exception " + d + (fatal ? "!" : ""));
+    }
     void LogScreen(const std::string& t) override { calls.push_back("screen " + t); }
     void LogSocial(const std::string& n, const std::string& a, const std::string& t) override {
         calls.push_back("social " + n + "|" + a + "|" + t);
@@ -24,7 +26,7 @@ struct RecordingService : IAnalyticsService {
 };
 
 class AnalyticsTest : public testing_support::EngineTest {
-protected:
+  protected:
     AnalyticsTest() { Zorvane::registerFrameworkComponents(); }
     int sessionObjects() {
         int n = 0;
@@ -37,7 +39,8 @@ TEST_F(AnalyticsTest, TheDefaultServiceIsTheNonNullOne) {
     AnalyticsServiceFactory f;
     EXPECT_EQ(f.Types().front().first, "googleanalyticsservice");
     EXPECT_EQ(f.GetNullIdentifier(), "nullanalyticsservice");
-    EXPECT_TRUE(dynamic_cast<Zorvane::Analytics::Impl::GoogleAnalyticsService*>(f.GetService("default").get()));
+    EXPECT_TRUE(
+        dynamic_cast<Zorvane::Analytics::Impl::GoogleAnalyticsService*>(f.GetService("default").get()));
 }
 
 TEST_F(AnalyticsTest, EveryCallReachesTheServiceUnchanged) {
@@ -49,8 +52,9 @@ TEST_F(AnalyticsTest, EveryCallReachesTheServiceUnchanged) {
     h.LogSocial("net", "like", "cow");
     h.StartSession();
     h.StopSession();
-    EXPECT_EQ(service->calls, (std::vector<std::string>{"event Launched With Notification|Local||0", "exception boom!",
-                                                         "screen Home", "social net|like|cow", "start", "stop"}));
+    EXPECT_EQ(service->calls,
+              (std::vector<std::string>{"event Launched With Notification|Local||0", "exception boom!",
+                                        "screen Home", "social net|like|cow", "start", "stop"}));
     EXPECT_EQ(h.AnalyticsService(), service.get());
     EXPECT_EQ(sessionObjects(), 0);
 }

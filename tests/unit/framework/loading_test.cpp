@@ -45,12 +45,14 @@ struct RecordingScreen : NullLoadingScreen {
         loader = l;
         calls.push_back("init");
     }
-    void LoadSceneAndShowLoadingScreen(const std::string& n, bool ad) override { calls.push_back(n + (ad ? " ad" : "")); }
+    void LoadSceneAndShowLoadingScreen(const std::string& n, bool ad) override {
+        calls.push_back(n + (ad ? " ad" : ""));
+    }
     void ShowFakeLoadingScreen(float d, bool) override { calls.push_back("fake " + std::to_string(int(d))); }
 };
 
 class LoadingTest : public ::testing::Test {
-protected:
+  protected:
     LoadingTest() {
         engine::log::init({}, true);
         engine::registerEngineComponents();
@@ -61,10 +63,13 @@ protected:
         e = std::make_unique<engine::Engine>(c);
     }
     engine::World& w() { return e->world(); }
-    void loadText(const std::string& text) { ASSERT_TRUE(e->scenes().loadFromText(text, "t.yaml", "Start")) << e->scenes().lastError(); }
+    void loadText(const std::string& text) {
+        ASSERT_TRUE(e->scenes().loadFromText(text, "t.yaml", "Start")) << e->scenes().lastError();
+    }
     // A scene with the loading screen; it registers at the first frame.
     LoadingScreenImpl& withLoadingScreen() {
-        loadText("objects:\n  - name: Main Camera\n    components: [Camera: {}]\n  - prefab: LoadingScreen\n");
+        loadText(
+            "objects:\n  - name: Main Camera\n    components: [Camera: {}]\n  - prefab: LoadingScreen\n");
         e->runFrames(1);
         return *w().findByPath("/LoadingScreen")->getComponent<LoadingScreenImpl>();
     }
@@ -75,7 +80,8 @@ protected:
 TEST_F(LoadingTest, TheRootBuildsOnceAndHandsTheDefaultServices) {
     std::vector<ILoadingScreenHandler*> seen(4);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = KelbrixGameManager::LoadingScreenHandler(); });
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = KelbrixGameManager::LoadingScreenHandler(); });
     for (auto& t : threads) t.join();
     ASSERT_TRUE(seen[0]);
     for (auto* h : seen) EXPECT_EQ(h, seen[0]);
@@ -85,7 +91,8 @@ TEST_F(LoadingTest, TheRootBuildsOnceAndHandsTheDefaultServices) {
     LoadingScreenFactory screens;
     EXPECT_TRUE(dynamic_cast<LoadingScreenImpl*>(screens.GetService("nullloadingscreen").get()));
     SceneLoaderFactory loaders;
-    EXPECT_TRUE(dynamic_cast<Zorvane::LoadingScreen::Impl::SceneLoader*>(loaders.GetService("default").get()));
+    EXPECT_TRUE(
+        dynamic_cast<Zorvane::LoadingScreen::Impl::SceneLoader*>(loaders.GetService("default").get()));
     EXPECT_EQ(loaders.Types().front().first, "nullsceneloader");
 }
 

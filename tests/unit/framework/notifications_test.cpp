@@ -19,11 +19,14 @@ struct RecordingLocal : NullLocalNotificationService {
     std::vector<std::string> calls;
     LocalDateTime lastTime;
     void SetEnabledState(bool on) override { calls.push_back(on ? "local on" : "local off"); }
-    void ScheduleRepeatingNotification(const LocalDateTime& t, NotificationRepeatInterval i, const Notification& n) override {
+    void ScheduleRepeatingNotification(const LocalDateTime& t, NotificationRepeatInterval i,
+                                       const Notification& n) override {
         lastTime = t;
         calls.push_back("repeat " + std::to_string(int(i)) + " " + n.Title + "|" + n.Text);
     }
-    void ScheduleNotification(const LocalDateTime&, const Notification& n) override { calls.push_back("once " + n.Title); }
+    void ScheduleNotification(const LocalDateTime&, const Notification& n) override {
+        calls.push_back("once " + n.Title);
+    }
     void PostLocalNotification(const Notification& n) override { calls.push_back("post " + n.Title); }
     void CancelNotification(const std::string& id) override { calls.push_back("cancel " + id); }
     void CancelAllNotifications() override { calls.push_back("cancel all"); }
@@ -34,7 +37,7 @@ struct RecordingRemote : NullRemoteNotificationService {
 };
 
 class NotificationsTest : public testing_support::EngineTest {
-protected:
+  protected:
     NotificationsTest() {
         Zorvane::registerFrameworkComponents();
         local = std::make_shared<RecordingLocal>();
@@ -70,14 +73,18 @@ TEST_F(NotificationsTest, SchedulingGoesToTheLocalServiceAndServiceEventsAreLogg
     h->ScheduleRepeatingNotification(LocalDateTime::Now(), NotificationRepeatInterval::DAY, titled("c"));
     h->CancelNotification("7");
     h->CancelAllNotifications();
-    EXPECT_EQ(local->calls, (std::vector<std::string>{"post a", "once b", "repeat 3 c|x", "cancel 7", "cancel all"}));
+    EXPECT_EQ(local->calls,
+              (std::vector<std::string>{"post a", "once b", "repeat 3 c|x", "cancel 7", "cancel all"}));
 
     engine::log::takeRecent();
     local->OnNotificationReceivedEvent().Raise(titled("Hi"));
     remote->OnFinishedRegister().Raise("tok", "none");
     const auto lines = engine::log::takeRecent();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "OnLocalNotificationReceivedEvent - Notification : Hi x"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "OnRemoteFinishedRegister - devicetoken : tok || error : none"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "OnLocalNotificationReceivedEvent - Notification : Hi x"),
+              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "OnRemoteFinishedRegister - devicetoken : tok || error : none"),
+        lines.end());
     h.reset();  // a released handler leaves the services' events
     EXPECT_FALSE(local->OnNotificationReceivedEvent().HasSubscribers());
     EXPECT_FALSE(remote->OnFinishedRegister().HasSubscribers());
@@ -107,7 +114,8 @@ TEST_F(NotificationsTest, TheFirstRunReminderIsScheduledThreeDaysAheadOnceAndNev
         EXPECT_TRUE(o->keptAcrossLoads());
         if (run == 0) {
             const double ahead = std::difftime(local->lastTime.ToTime(), before);
-            EXPECT_NEAR(ahead, 3 * 86400.0, 3700.0);  // three calendar days (an hour either way for clock changes)
+            EXPECT_NEAR(ahead, 3 * 86400.0,
+                        3700.0);  // three calendar days (an hour either way for clock changes)
         }
         w().destroy(o);
         e->runFrames(1);
@@ -125,7 +133,9 @@ objects:
   - name: None
     components:
       - NotificationBridgeBase: { RepeatableNotification: null }
-)", "n.yaml", "N")) << e->scenes().lastError();
+)",
+                                         "n.yaml", "N"))
+        << e->scenes().lastError();
     auto* daily = w().findByPath("/Daily")->getComponent<NotificationBridgeBase>();
     ASSERT_TRUE(daily->RepeatableNotification);
     EXPECT_EQ(daily->RepeatableNotification->Interval, NotificationRepeatInterval::DAY);
@@ -135,9 +145,10 @@ objects:
     NotificationHandler h(local, remote);
     none->setHandler(&h);
     EXPECT_FALSE(none->CreateNotification(nullptr));
-    EXPECT_FALSE(e->scenes().loadFromText(
-        "objects:\n  - name: Bad\n    components:\n      - NotificationBridgeBase: { RepeatableNotification: { Interval: SOMETIMES } }\n",
-        "bad.yaml", "Bad"));
+    EXPECT_FALSE(
+        e->scenes().loadFromText("objects:\n  - name: Bad\n    components:\n      - NotificationBridgeBase: "
+                                 "{ RepeatableNotification: { Interval: SOMETIMES } }\n",
+                                 "bad.yaml", "Bad"));
 }
 
 TEST_F(NotificationsTest, TheFactoriesGiveTheNullServicesAndALaunchIsReportedToAnalytics) {
@@ -152,8 +163,9 @@ TEST_F(NotificationsTest, TheFactoriesGiveTheNullServicesAndALaunchIsReportedToA
     const auto level = spdlog::default_logger()->level();
     spdlog::default_logger()->set_level(spdlog::level::debug);
     engine::log::takeRecent();
-    ASSERT_TRUE(e->scenes().loadFromText("objects:\n  - name: L\n    components: [NotificationToAnalytics: { _debug: true }]\n",
-                                         "l.yaml", "L"));
+    ASSERT_TRUE(e->scenes().loadFromText(
+        "objects:\n  - name: L\n    components: [NotificationToAnalytics: { _debug: true }]\n", "l.yaml",
+        "L"));
     e->runFrames(1);
     w().sendMessage(w().find("L"), engine::Name("LaunchedWithRemote"));
     const auto lines = engine::log::takeRecent();
@@ -161,8 +173,9 @@ TEST_F(NotificationsTest, TheFactoriesGiveTheNullServicesAndALaunchIsReportedToA
     std::vector<std::string> events;
     for (const auto& l : lines)
         if (l.rfind("analytics: event", 0) == 0) events.push_back(l);
-    EXPECT_EQ(events, (std::vector<std::string>{"analytics: event Launched With Notification / Local /  = 0",
-                                                "analytics: event Launched With Notification / Remote /  = 0"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"analytics: event Launched With Notification / Local /  = 0",
+                                        "analytics: event Launched With Notification / Remote /  = 0"}));
 }
 
 }  // namespace

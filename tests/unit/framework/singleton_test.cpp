@@ -1,19 +1,19 @@
 // Singleton<T>: found or created on demand, copies destroyed, Ini once per instance.
-#include "../engine/test_support.h"
 #include "framework/common/singleton.h"
+#include "../engine/test_support.h"
 
 namespace {
 
 class Jukebox : public Zorvane::Common::Singleton<Jukebox> {
     MEADOW_COMPONENT(Jukebox)
-public:
+  public:
     int inis = 0;
     void Ini() override { ++inis; }
     static void describe(engine::Describe<Jukebox>& d) { d.base<Zorvane::Common::Singleton<Jukebox>>(); }
 };
 
 class SingletonTest : public testing_support::EngineTest {
-protected:
+  protected:
     SingletonTest() { Jukebox::instance = {}; }
     engine::Obj withJukebox(const char* name) {
         engine::Obj o = w().create(name);

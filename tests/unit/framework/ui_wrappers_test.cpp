@@ -12,7 +12,7 @@ namespace {
 
 class TapCounter : public ButtonBase {
     MEADOW_COMPONENT(TapCounter)
-public:
+  public:
     int onClicks = 0;
     void OnClick() override { ++onClicks; }
     static void describe(Describe<TapCounter>& d) { d.base<ButtonBase>(); }
@@ -20,7 +20,7 @@ public:
 
 class Lamp : public ToggleBase {
     MEADOW_COMPONENT(Lamp)
-public:
+  public:
     std::vector<bool> seen;
     void OnValueChanged(bool isOn) override { seen.push_back(isOn); }
     static void describe(Describe<Lamp>& d) { d.base<ToggleBase>(); }
@@ -53,7 +53,7 @@ objects:
 )";
 
 class UiWrappersTest : public testing_support::EngineTest {
-protected:
+  protected:
     UiWrappersTest() {
         Zorvane::registerFrameworkComponents();
         ClassRegistry::add(TapCounter::staticClass());
