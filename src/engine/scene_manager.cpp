@@ -62,6 +62,7 @@ bool SceneManager::load(const std::string& name, bool additive) {
         return false;
     }
     pending_ = Pending{name, additive, nullptr, 0};
+    markRequested();
     return true;
 }
 
@@ -82,6 +83,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name, bool
     }
     auto op = std::make_shared<AsyncLoad>();
     asyncs_.push_back(Pending{name, additive, op, 0});
+    markRequested();
     return op;
 }
 
@@ -118,6 +120,10 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
     for (Obj r : roots) w.adoptRoot(r, id);
     w.activateRoots(roots);
     log::info("scene {} loaded", sceneName);
+    if (!additive) {
+        shownPending_ = sceneName;
+        shownRequest_ = requested_.time_since_epoch().count() ? requested_ : Clock::now();
+    }
     return true;
 }
 
@@ -140,7 +146,15 @@ bool SceneManager::loadNow(const std::string& name, bool additive) {
         log::error("cannot load scene '{}': it is not in the scene catalogue", name);
         return false;
     }
+    markRequested();
     return build(name, additive);
+}
+
+void SceneManager::reportShown() {
+    if (shownPending_.empty()) return;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - shownRequest_).count();
+    log::info("scene {} ready in {:.0f} ms", shownPending_, ms);
+    shownPending_.clear();
 }
 
 void SceneManager::processPending() {

@@ -1,6 +1,7 @@
 #include "framework/register_framework.h"
 
 #include "engine/reflect.h"
+#include "framework/ads/register_ads.h"
 #include "framework/analytics/analytics_behaviour.h"
 #include "framework/loading/loading_bar.h"
 #include "framework/loading/loading_screen.h"
@@ -14,6 +15,7 @@ namespace Zorvane {
 
 void registerFrameworkComponents() {
     using engine::ClassRegistry;
+    Ads::registerAdComponents();
     ClassRegistry::add(Analytics::Api::AnalyticsBehaviourSession::staticClass());
     ClassRegistry::add(UI::Api::TextBase::staticClass());
     ClassRegistry::add(HouseAds::Api::SwitchScene::staticClass());

@@ -1,6 +1,7 @@
 #pragma once
-// The two places where scene loading asks for an interstitial ad. They are kept here, apart from
-// the loading screens, so that the advertising layer is reached in one visible spot.
+// The two places where scene loading asks for an interstitial ad, kept in one visible spot: the
+// null loading screen asks the framework's ad handler, the loading screen's ad step asks the live
+// mediation handler (Brevan_MediationHandler::Instance), which shows one only if one is loaded.
 #include <memory>
 
 namespace Zorvane::Ads::Api {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "../engine/test_support.h"
+#include "framework/ads/single_advertisement_handler.h"
 #include "framework/analytics/i_analytics_service.h"
 #include "framework/common/kelbrix_game_manager.h"
 #include "framework/loading/loading_factories.h"
@@ -69,7 +70,8 @@ class LoadingTest : public ::testing::Test {
     // A scene with the loading screen; it registers at the first frame.
     LoadingScreenImpl& withLoadingScreen() {
         loadText(
-            "objects:\n  - name: Main Camera\n    components: [Camera: {}]\n  - prefab: LoadingScreen\n");
+            "objects:\n  - name: Main Camera\n    components: [Camera: {}]\n  - prefab: LoadingScreen\n"
+            "  - name: Ads\n    components: [Brevan_MediationHandler: { ShowTestSuite: false }]\n");
         e->runFrames(1);
         return *w().findByPath("/LoadingScreen")->getComponent<LoadingScreenImpl>();
     }
@@ -86,6 +88,9 @@ TEST_F(LoadingTest, TheRootBuildsOnceAndHandsTheDefaultServices) {
     ASSERT_TRUE(seen[0]);
     for (auto* h : seen) EXPECT_EQ(h, seen[0]);
     EXPECT_TRUE(KelbrixGameManager::AnalyticsHandler());
+    ASSERT_TRUE(KelbrixGameManager::Advertisement());
+    EXPECT_TRUE(dynamic_cast<Ads::Impl::SingleAdvertisementHandler*>(
+        KelbrixGameManager::Advertisement()->AdHandler().get()));
 
     // "nullloadingscreen" is not the default identifier: every non-null screen is made, the last kept.
     LoadingScreenFactory screens;
@@ -165,6 +170,7 @@ objects:
 TEST_F(LoadingTest, ACoveredChangeUncoversHalfASecondAfterTheLoadOrASecondWithTheAdStep) {
     for (bool showAd : {false, true}) {
         LoadingScreenImpl& screen = withLoadingScreen();
+        engine::log::takeRecent();
         screen.LoadSceneAndShowLoadingScreen("Demo", showAd);
         screen.LoadSceneAndShowLoadingScreen("Menu", showAd);  // dropped: one covered change at a time
         EXPECT_TRUE(covered());
@@ -179,6 +185,11 @@ TEST_F(LoadingTest, ACoveredChangeUncoversHalfASecondAfterTheLoadOrASecondWithTh
         }
         ASSERT_GT(loadedAt, 0);
         EXPECT_NEAR(uncoveredAt - loadedAt, showAd ? 1.0f : 0.5f, 0.05f) << "showAd " << showAd;
+        // The ad step asks the live ad handler once (none is loaded: it says so and the screen goes on).
+        int asked = 0;
+        for (const std::string& line : engine::log::takeRecent())
+            asked += line.find("Interstitial is not") != std::string::npos;
+        EXPECT_EQ(asked, showAd ? 1 : 0) << "showAd " << showAd;
         EXPECT_EQ(e->scenes().activeSceneName(), "Demo");
         EXPECT_FLOAT_EQ(screen.Progress(), 100);
         EXPECT_FALSE(screen.isLoading());
