@@ -24,7 +24,6 @@
 #include "game/shell/menu_manager.h"
 #include "game/shell/obj_manager.h"
 #include "game/shell/setting_panel.h"
-#include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
 #include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
@@ -48,7 +47,6 @@ void registerGameComponents() {
     ClassRegistry::add(MenuManager::staticClass());
     ClassRegistry::add(ObjManager::staticClass());
     ClassRegistry::add(SettingPanel::staticClass());
-    ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
