@@ -173,8 +173,9 @@ def main():
         row("peak memory, start-up (warm cache)", start_peak, "MB", 120, "goal 120 MB")
         row("peak memory, tour of every scene (warm cache)", tour_peak, "MB", start_peak, "start-up")
         row("peak memory, tour of every scene (cold cache, once)", populate.peak_mb, "MB", tour_peak, "warm tour")
-        ready = [ms for r in tours for _, ms in r.ready()[1:]]  # the start-up's Home is not a scene change
-        row("tour, slowest 'ready in' (warm cache)", max(ready), "ms", 50, "goal 50 ms")
+        ready = [(ms, name) for r in tours for name, ms in r.ready()[1:]]  # not the start-up's Home
+        slowest_ms, slowest = max(ready)
+        row("tour, slowest 'ready in' (warm cache)", slowest_ms, "ms", 50, f"goal 50 ms ({slowest})")
     except BenchError as e:
         print(f"window_bench: ERROR OCCURRED: {e}", file=sys.stderr)
         return 1
