@@ -9,6 +9,10 @@
 #include "game/crops/destroy_insect.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
+// Sheep scene and the farm clean-up stage
+#include "game/animals/sheep_menu.h"
+#include "game/crops/dust_clean.h"
+#include "game/crops/scratchcard_dust.h"
 #include "game/market/shop.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/button_new.h"
@@ -49,6 +53,10 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Sheep scene: entry, farm clean-up stage (shared with the orchard)
+    ClassRegistry::add(SheepMenu::staticClass());
+    ClassRegistry::add(DustClean::staticClass());
+    ClassRegistry::add(ScratchcardDust::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
 }
