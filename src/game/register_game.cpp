@@ -10,6 +10,8 @@
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
 // Sheep scene and the farm clean-up stage
+#include "game/animals/sheep_farm.h"
+#include "game/animals/sheep_final.h"
 #include "game/animals/sheep_menu.h"
 #include "game/crops/dust_clean.h"
 #include "game/crops/scratchcard_dust.h"
@@ -53,8 +55,11 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
-    // Sheep scene: entry, farm clean-up stage (shared with the orchard)
+    // Sheep scene: entry, pen, grooming; the farm clean-up stage (shared with the orchard)
     ClassRegistry::add(SheepMenu::staticClass());
+    ClassRegistry::add(SheepFarm::staticClass());
+    ClassRegistry::add(AddSheep::staticClass());
+    ClassRegistry::add(SheepFinal::staticClass());
     ClassRegistry::add(DustClean::staticClass());
     ClassRegistry::add(ScratchcardDust::staticClass());
     // Market
