@@ -140,6 +140,9 @@ void SheepFinal::OnDrag() {
 }
 
 void SheepFinal::EndDrag() {
+    // Let go after the tool was put away: its finish handler already did the rest, and the
+    // sheep's animator must keep playing (the jump after the drying).
+    if (!currObj || !currObj->activeSelf()) return;
     AudioControl::stopLooping();
     hideEffect();
     animatorOn(false);

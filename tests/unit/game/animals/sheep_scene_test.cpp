@@ -203,6 +203,20 @@ TEST_F(GroomingTest, EachToolFinishesItsTimeAfterTheFirstTouchAndOffersTheNext) 
     EXPECT_EQ(picture(), "sheep/sheep_shorn_happy");
 }
 
+TEST_F(GroomingTest, TheDryerHeldToTheEndMakesTheSheepJumpEvenWhenLetGoRightAfter) {
+    startGrooming({{"SheepFinalclean", 1}});
+    hold(0, 1);
+    e->runFor(4.2f);
+    ASSERT_EQ(fin->cnt, 1);
+    hold(1, 160);  // the dryer goes after 2.5 s under the finger, then the finger lifts
+    EXPECT_FALSE(tool(1)->activeSelf());
+    EXPECT_TRUE(animator().enabled());
+    EXPECT_EQ(animator().currentState(), "jump");
+    e->runFor(2.7f);
+    EXPECT_EQ(fin->cnt, 2);
+    EXPECT_FALSE(animator().enabled());
+}
+
 TEST_F(GroomingTest, TheWoolAddsOneToTheCappedStockAndOneSheepUpToThree) {
     struct Case {
         int wool, extra, wantWool, wantExtra;
