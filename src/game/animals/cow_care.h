@@ -100,6 +100,7 @@ protected:
     virtual void hidePropItems() {}
 
 private:
+    static void showBuilt(engine::Obj card);
     void saveCow(int i) const;
     void saveAllCows() const;
     void fillLoaderIcons(CowCare& r) const;
