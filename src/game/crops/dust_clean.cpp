@@ -32,6 +32,7 @@ void DustClean::describe(Describe<DustClean>& d) {
         .field("DustbinArr", &DustClean::DustbinArr)
         .field("Pantext", &DustClean::Pantext)
         .field("StarPart", &DustClean::StarPart)
+        .field("BinClip", &DustClean::BinClip)
         .field("Hand", &DustClean::Hand)
         .field("Handobjpos", &DustClean::Handobjpos)
         .field("OuterParent", &DustClean::OuterParent)
@@ -104,6 +105,7 @@ void DustClean::OnDrag() {
 void DustClean::EndDrag() {
     if (EM::getDistance(CurntObj, Dustbin) < 2) {
         AudioControl::playOnce(2);
+        AudioControl::playClip(BinClip);
         ++count;
         dustOpen->setActive(false);
         dustClose->setActive(true);

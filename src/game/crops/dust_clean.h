@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/components/particles.h"
 #include "engine/components/ui.h"
@@ -36,6 +37,7 @@ public:
     std::vector<engine::Obj> DustbinArr;         ///< per rubbish id: that piece lying in the bin
     engine::Ref<engine::Text> Pantext;           ///< the counter
     engine::Ref<engine::ParticleSystem> StarPart;  ///< stars at the bin
+    engine::AudioClip BinClip;                   ///< optional: played when a piece lands in the bin
     engine::Obj Hand;                            ///< the hint hand
     engine::Obj Handobjpos;                      ///< where the first hint starts
     engine::Obj OuterParent;                     ///< a dragged item is moved under it (drawn on top)
