@@ -185,7 +185,7 @@ void EventSystem::process(Input& input) {
             case PointerEvent::Down:
                 input.setPointer(e.screen, true);
                 input.guiDown_ = e.screen;
-                down(e.screen);
+                if (!input.shielded(e.screen)) down(e.screen);
                 break;
             case PointerEvent::Move:
                 input.setPointer(e.screen, input.held_);

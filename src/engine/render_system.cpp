@@ -1,5 +1,7 @@
 #include "engine/render_system.h"
 
+#include <cmath>
+
 #include "engine/components/camera.h"
 #include "engine/components/erase_mask.h"
 #include "engine/components/particles.h"
@@ -79,6 +81,10 @@ void RenderSystem::draw(RenderBackend& b) {
         TextDraw t;
         t.text = cmd.text;
         t.center = {cmd.rect.x + cmd.rect.w * 0.5f, cmd.rect.y + cmd.rect.h * 0.5f};
+        if (cmd.style.valign != 1) {
+            const float th = b.measureText(cmd.text, cmd.style.fontSize, true).y;
+            t.center.y = cmd.style.valign == 0 ? cmd.rect.y + th * 0.5f : cmd.rect.y + cmd.rect.h - th * 0.5f;
+        }
         t.box = {cmd.rect.w, cmd.rect.h};
         t.pixelSize = cmd.style.fontSize;
         t.color = cmd.style.color;
@@ -87,6 +93,45 @@ void RenderSystem::draw(RenderBackend& b) {
         b.drawText(t);
     }
     b.end();
+}
+
+void RenderSystem::prepare(RenderBackend& b) {
+    const float W = static_cast<float>(b.width()), H = static_cast<float>(b.height());
+    Camera* cam = Camera::main();
+    Camera ref;
+    const Camera& c = cam ? *cam : ref;
+    const Viewport v = c.viewport(W, H);
+    Ctx ctx{&b, v.h / (2 * c.orthoSize), 0, 0};
+    b.beginPreparing();
+    for (Obj r : Engine::current().world().roots())
+        if (GameObject* g = r.get()) prepareTree(*g, Affine2{}, true, ctx);
+    b.endPreparing();
+}
+
+void RenderSystem::prepareTree(GameObject& g, const Affine2& parent, bool visible, Ctx& ctx) {
+    visible = visible && g.activeInHierarchy();
+    for (const auto& cp : g.components())
+        if (cp->role() == Component::Role::Group && cp->enabled() && static_cast<const CanvasGroup*>(cp.get())->alpha <= 0.001f)
+            visible = false;  // faded out: shown later, if at all
+    // A pop-in starts at scale 0 and ends at the scale it had in the scene file, most often 1.
+    Vec3 s = g.localScale();
+    if (std::abs(s.x) < 1e-6f && std::abs(s.y) < 1e-6f) s = {1, 1, 1};
+    const Affine2 m = parent * Affine2::trs(g.localPosition().xy(), g.localRotation(), s.xy());
+    const float unitPx = m.applyVector({1, 0}).length() * ctx.ppu;  // output pixels per local unit
+    for (const auto& cp : g.components()) {
+        if (cp->role() == Component::Role::Image) {
+            auto* img = static_cast<const Image*>(cp.get());
+            const Vec2 spx = img->sprite.sizePx();
+            const bool shows = visible && cp->enabled() && img->color.a * img->rendererAlpha > 0.001f;
+            if (img->sprite && spx.x > 0) ctx.b->preparePicture(img->sprite, g.size().x * unitPx / spx.x, shows);
+        } else if (cp->role() == Component::Role::Particles) {
+            auto* ps = static_cast<const ParticleSystem*>(cp.get());
+            const Vec2 spx = ps->sprite.sizePx();
+            if (ps->sprite && spx.x > 0) ctx.b->preparePicture(ps->sprite, ps->startSize * ctx.ppu / spx.x, visible);
+        }
+    }
+    for (size_t i = 0; i < g.children().size(); ++i)
+        if (GameObject* c = g.children()[i].get()) prepareTree(*c, m, visible, ctx);
 }
 
 void RenderSystem::drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx) {

@@ -23,6 +23,9 @@ class RenderSystem {
 public:
     /// Draws one frame into backend b (begin, scene, immediate-mode GUI, end).
     void draw(RenderBackend& b);
+    /// Tells backend b every picture the scene holds, shown or not, at the size it will most
+    /// likely be drawn (objects popping in from scale 0 count at full size).
+    void prepare(RenderBackend& b);
     const RenderStats& stats() const { return stats_; }
     /// Colour of the letterbox bars.
     Color barColor{0.36f, 0.23f, 0.16f, 1};
@@ -42,6 +45,7 @@ public:
 private:
     struct Ctx;
     void drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx);
+    void prepareTree(GameObject& g, const Affine2& parent, bool visible, Ctx& ctx);
     void trackPress();
     RenderStats stats_;
     PressLook press_;

@@ -55,6 +55,7 @@ bool SceneManager::load(const std::string& name) {
         return false;
     }
     pending_ = Pending{name, false, nullptr, 0};
+    markRequested();
     return true;
 }
 
@@ -76,6 +77,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name, bool
         return op;
     }
     asyncs_.push_back(Pending{name, additive, op, 0});
+    markRequested();
     return op;
 }
 
@@ -100,6 +102,10 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
     for (Obj r : roots) w.adoptRoot(r, id);
     w.activateRoots(roots);
     log::info("scene {} loaded", sceneName);
+    if (!additive) {
+        shownPending_ = sceneName;
+        shownRequest_ = requested_.time_since_epoch().count() ? requested_ : Clock::now();
+    }
     return true;
 }
 
@@ -122,7 +128,15 @@ bool SceneManager::loadNow(const std::string& name, bool additive) {
         log::error("cannot load scene '{}': it is not in the scene catalogue", name);
         return false;
     }
+    markRequested();
     return build(name, additive);
+}
+
+void SceneManager::reportShown() {
+    if (shownPending_.empty()) return;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - shownRequest_).count();
+    log::info("scene {} ready in {:.0f} ms", shownPending_, ms);
+    shownPending_.clear();
 }
 
 void SceneManager::processPending() {

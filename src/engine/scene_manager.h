@@ -2,6 +2,7 @@
 // Scenes by name from a catalogue (assets/scenes/build.yaml lists them in build order).
 // Loading replaces the current scene at the end of the frame; kept objects stay. A malformed
 // file is an error naming the file, line and problem, and the previous scene stays.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,11 +48,16 @@ public:
                       bool additive = false);
 
     const std::string& activeSceneName() const { return active_; }
+    /// Counts scenes built so far (a change tells the renderer to prepare the new pictures).
+    int buildCount() const { return nextSceneId_; }
     int activeSceneIndex() const { return indexOf(active_); }
     bool hasPending() const { return pending_.has_value() || !asyncs_.empty(); }
     /// Last load error message ("" when the last load worked).
     const std::string& lastError() const { return lastError_; }
 
+    /// Called once the frame after a scene change was shown (presented in a window, rendered
+    /// headless): logs "scene NAME ready in X ms" from the load request; nothing otherwise.
+    void reportShown();
     /// End-of-frame stage: performs the pending load.
     void processPending();
 
@@ -65,12 +71,17 @@ private:
         int step = 0;
     };
     bool build(const std::string& name, bool additive);
+    void markRequested() { requested_ = Clock::now(); }
     std::string root_;
     std::vector<std::string> names_;
     std::string active_;
     std::optional<Pending> pending_;
     std::vector<Pending> asyncs_;
     std::string lastError_;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point requested_{};  // the newest load request
+    std::string shownPending_;       // a scene built and not yet shown
+    Clock::time_point shownRequest_{};
     int nextSceneId_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/reflect.h"
+#include "framework/register_framework.h"
 #include "game/animals/add_animal.h"
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
@@ -36,6 +37,7 @@ namespace game {
 
 void registerGameComponents() {
     using engine::ClassRegistry;
+    Zorvane::registerFrameworkComponents();  // the game's scenes hold framework components too
     ClassRegistry::add(DemoController::staticClass());
     // Shell
     ClassRegistry::add(AudioControl::staticClass());

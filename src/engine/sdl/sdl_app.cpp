@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_app.h"
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ int SdlApp::fail(const std::string& what) {
     return 2;
 }
 
-int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
+int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::function<int()>& scriptDriver) {
     frames_ = 0;
     error_.clear();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -93,6 +95,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(win.window, 320, 180);
+    const auto rendererStart = std::chrono::steady_clock::now();
     win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.sdl) {
         log::info("no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -103,6 +106,8 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
     SDL_GetRendererInfo(win.sdl, &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     log::info("window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?", vsync ? " with vsync" : "");
+    const double rendererMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart).count();
     win.renderer = std::make_unique<SdlRenderer>(win.sdl, options_.renderer);
     SdlRenderer& renderer = *win.renderer;
 
@@ -123,6 +128,12 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
     SDL_FingerID finger = kNoFinger;
     bool mouseHeld = false;
     bool shotTaken = false;
+    bool firstShown = false;
+    e.setPresentsFrames(true);
+    struct PresentsReset {
+        Engine& e;
+        ~PresentsReset() { e.setPresentsFrames(false); }
+    } presentsReset{e};
 
     int outW = 1, outH = 1;
     auto toOutput = [&](float x, float y) { return Vec2{x, static_cast<float>(outH) - y}; };
@@ -134,7 +145,8 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         return toOutput((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy);
     };
 
-    while (!e.quitRequested()) {
+    // One turn of the loop: events, the frame, presenting, pacing. False when the run ends.
+    auto iterate = [&]() -> bool {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_GetRendererOutputSize(win.sdl, &outW, &outH);
         SDL_Event ev;
@@ -206,7 +218,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                     break;
             }
         }
-        if (e.quitRequested()) break;
+        if (e.quitRequested()) return false;
 
         const Uint32 windowFlags = SDL_GetWindowFlags(win.window);
         const bool hidden = (windowFlags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
@@ -214,7 +226,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         const double dt = static_cast<double>(frameStart - last) / freq;
         last = frameStart;
         if (perFrame) perFrame();
-        if (e.quitRequested()) break;
+        if (e.quitRequested()) return false;
         e.setRenderBackend(hidden ? nullptr : &renderer);
         e.frame(static_cast<float>(dt));
         ++frames_;
@@ -225,8 +237,18 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                     log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
             }
             renderer.present();
+            e.framePresented();
+            if (!firstShown) {
+                firstShown = true;
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                            Engine::processStart())
+                                      .count();
+                log::info("first frame presented {:.0f} ms after start (renderer {:.0f} ms)", ms, rendererMs);
+                // Every other picture at this window's scale, in the background, for later scenes.
+                renderer.warmCatalogue();
+            }
         }
-        if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) break;
+        if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
 
         // Pacing: vsync paces a visible window; without it (or when the driver ignores it, as
         // virtual displays do) sleep up to a 60 fps frame.
@@ -240,10 +262,24 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
             SDL_Delay(kHiddenDelayMs);
         else if (!vsync && busy < kFrameSeconds)
             SDL_Delay(static_cast<Uint32>((kFrameSeconds - busy) * 1000.0));
+        return true;
+    };
+
+    int status = 0;
+    if (scriptDriver) {
+        // The driver (a script) runs frames through the engine; each of them is a turn here.
+        e.setFrameDriver([&] {
+            if (!iterate()) e.requestQuit();
+        });
+        status = scriptDriver();
+        e.setFrameDriver({});
+    } else {
+        while (!e.quitRequested() && iterate()) {
+        }
     }
     e.flushStore();
     e.setRenderBackend(previousBackend);
-    return 0;
+    return status;
 }
 
 }  // namespace engine

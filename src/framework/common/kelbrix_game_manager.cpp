@@ -1,6 +1,9 @@
 #include "framework/common/kelbrix_game_manager.h"
 
 #include "engine/log.h"
+#include "framework/ads/ad_handler_factory.h"
+#include "framework/ads/ad_network_factory.h"
+#include "framework/ads/kelbrix_games_advertisement.h"
 
 namespace Zorvane {
 
@@ -34,11 +37,15 @@ void KelbrixGameManager::Init(Services& s) {
     engine::log::info("KelbrixGameManager initialised");
 }
 
-// Steps 1-4. To fill in with the ad contracts: create an AdNetworkFactory and an AdHandlerFactory;
-// GetService("default", {}) on the network factory and drop the result; s.adHandler = the handler
-// factory's GetService("default", {network factory}); s.advertisement = a KelbrixGamesAdvertisement
-// over s.adHandler.
-void KelbrixGameManager::wireAdvertisement(Services&) {}
+// Steps 1-4. A network is made and dropped at once; the ad handler builds its own network from
+// the network factory it is given.
+void KelbrixGameManager::wireAdvertisement(Services& s) {
+    auto networks = std::make_shared<Ads::Api::AdNetworkFactory>();
+    auto handlers = std::make_shared<Ads::Api::AdHandlerFactory>();
+    networks->GetService(Default, {});
+    s.adHandler = handlers->GetService(Default, {std::shared_ptr<Ads::Api::IAdNetworkFactory>(networks)});
+    s.advertisement = std::make_shared<Ads::Api::KelbrixGamesAdvertisement>(s.adHandler);
+}
 
 // Step 5.
 void KelbrixGameManager::wireNotifications(Services&) {}
