@@ -3,6 +3,7 @@
 // events, clock). The engine core never includes SDL; app/ wires a backend in.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets.h"
@@ -23,7 +24,7 @@ struct QuadDraw {
 };
 
 struct TextDraw {
-    std::string text;
+    std::string_view text;  ///< valid during the drawText call
     Vec2 center;        ///< output pixels, top-left origin
     Vec2 box;           ///< width and height of the rect in output pixels
     float rotation = 0; ///< degrees counter-clockwise

@@ -94,7 +94,16 @@ void Engine::frame(float dt) {
         preparedBuild_ = scenes_.buildCount();
         render_->prepare(*renderBackend_);
     }
-    if (renderBackend_) render_->draw(*renderBackend_);
+    drewLastFrame_ = false;
+    if (renderBackend_) {
+        if (onlyChanges_) {
+            drewLastFrame_ = render_->drawIfChanged(*renderBackend_, forceRedraw_);
+        } else {
+            render_->draw(*renderBackend_);
+            drewLastFrame_ = true;
+        }
+        forceRedraw_ = false;
+    }
     if (!presents_) scenes_.reportShown();
 }
 

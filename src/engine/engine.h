@@ -94,6 +94,11 @@ public:
     /// a frame counts as shown once it is rendered.
     void setPresentsFrames(bool p) { presents_ = p; }
     void framePresented();
+    /// A window draws a frame only when it differs from the last one (or after requestRedraw);
+    /// drewLastFrame() tells whether the last frame drew, so the window knows what to present.
+    void setDrawOnlyChanges(bool on) { onlyChanges_ = on; }
+    void requestRedraw() { forceRedraw_ = true; }
+    bool drewLastFrame() const { return drewLastFrame_; }
     /// While set, runFor and runFrames ask the driver for each frame (a window that presents
     /// and paces them) instead of running frame() directly; the driver calls frame() itself.
     void setFrameDriver(std::function<void()> d) { driver_ = std::move(d); }
@@ -133,6 +138,7 @@ private:
     bool quit_ = false;
     bool presents_ = false;
     int preparedBuild_ = -1;
+    bool onlyChanges_ = false, forceRedraw_ = false, drewLastFrame_ = false;
     std::function<void()> driver_;
     FrameObserver* observer_ = nullptr;
     std::function<void()> overlay_;

@@ -103,6 +103,8 @@ public:
     Obj dragging() const { return dragging_ ? drag_ : Obj(); }
     /// Fires the bindings of kind k on g (and Button clicks for ButtonClick).
     static void fire(GameObject& g, EventKind k);
+    /// The same, giving `value` to the bindings that have no arg of their own.
+    static void fire(GameObject& g, EventKind k, const Arg& value);
 
 private:
     void down(Vec2 p);

@@ -48,6 +48,66 @@ void RenderSystem::trackPress() {
     squash_ = pressScale(press_, now);
 }
 
+namespace {
+
+// Stands in for the real backend and only hashes what a frame would draw: equal hashes, equal
+// pictures on screen.
+class SignatureBackend final : public RenderBackend {
+public:
+    explicit SignatureBackend(RenderBackend& real) : real_(real) {}
+    uint64_t hash = 1469598103934665603ull;
+    int width() const override { return real_.width(); }
+    int height() const override { return real_.height(); }
+    void begin(Color c) override { mix(c); }
+    void drawQuad(const QuadDraw& q) override { quad(q); }
+    void fillRect(float x, float y, float w, float h, Color c) override {
+        mix(x), mix(y), mix(w), mix(h), mix(c);
+    }
+    void drawText(const TextDraw& t) override {
+        bytes(t.text.data(), t.text.size());
+        mix(t.center), mix(t.box), mix(t.rotation), mix(t.pixelSize), mix(t.color), mix(t.outline);
+        mix(static_cast<float>(t.align + (t.bold ? 8 : 0)));
+    }
+    void drawMask(const MaskDraw& m) override {
+        bytes(&m.mask, sizeof m.mask);
+        const uint32_t v = m.mask ? m.mask->version() : 0;
+        bytes(&v, sizeof v);
+        quad(m.quad);
+    }
+    void end() override {}
+    bool saveScreenshot(const std::string&) override { return false; }
+    Vec2 measureText(const std::string& text, float px, bool bold) override { return real_.measureText(text, px, bold); }
+
+private:
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+    void mix(float v) { bytes(&v, sizeof v); }
+    void mix(Vec2 v) { mix(v.x), mix(v.y); }
+    void mix(Color c) { mix(c.r), mix(c.g), mix(c.b), mix(c.a); }
+    void quad(const QuadDraw& q) {
+        bytes(&q.sprite.id, sizeof q.sprite.id);
+        for (int i = 0; i < 4; ++i) mix(q.corner[i]), mix(q.uv[i]);
+        mix(q.color);
+        mix(q.pixelScale);
+    }
+    RenderBackend& real_;
+};
+
+}  // namespace
+
+bool RenderSystem::drawIfChanged(RenderBackend& b, bool force) {
+    SignatureBackend sig(b);
+    draw(sig);
+    const RenderStats counted = stats_;
+    if (!force && sig.hash == lastSignature_) return false;
+    lastSignature_ = sig.hash;
+    draw(b);
+    stats_ = counted;
+    return true;
+}
+
 void RenderSystem::draw(RenderBackend& b) {
     stats_ = {};
     Engine& e = Engine::current();
@@ -64,8 +124,9 @@ void RenderSystem::draw(RenderBackend& b) {
 
     b.begin(barColor);
     b.fillRect(v.x, H - v.y - v.h, v.w, v.h, c.background);
-    for (Obj r : e.world().roots())
-        if (GameObject* g = r.get()) drawTree(*g, Affine2{}, 1.0f, ctx);
+    for (const auto* roots : {&e.world().sceneRoots(), &e.world().keptRoots()})
+        for (Obj r : *roots)
+            if (GameObject* g = r.get()) drawTree(*g, Affine2{}, 1.0f, ctx);
     // Letterbox bars over anything that strays outside the view.
     if (v.x > 0) {
         b.fillRect(0, 0, v.x, H, barColor);

@@ -6,6 +6,9 @@
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
 #include "game/animals/cow_care_final.h"
+#include "game/animals/hen.h"
+#include "game/animals/hen_final.h"
+#include "game/animals/main_farm_controller.h"
 #include "game/animals/sprite_mirror.h"
 #include "game/crops/destroy_insect.h"
 #include "game/crops/final_dust_clean.h"
@@ -27,7 +30,6 @@
 #include "game/shell/menu_manager.h"
 #include "game/shell/obj_manager.h"
 #include "game/shell/setting_panel.h"
-#include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
 #include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
@@ -51,7 +53,6 @@ void registerGameComponents() {
     ClassRegistry::add(MenuManager::staticClass());
     ClassRegistry::add(ObjManager::staticClass());
     ClassRegistry::add(SettingPanel::staticClass());
-    ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
@@ -71,6 +72,10 @@ void registerGameComponents() {
     ClassRegistry::add(SheepFinal::staticClass());
     ClassRegistry::add(DustClean::staticClass());
     ClassRegistry::add(ScratchcardDust::staticClass());
+    // Hen scene: the yard and its hens, the nest step
+    ClassRegistry::add(Hen::staticClass());
+    ClassRegistry::add(HenFinal::staticClass());
+    ClassRegistry::add(MainFarmController::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
 }

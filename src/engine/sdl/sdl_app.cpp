@@ -130,9 +130,13 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     bool shotTaken = false;
     bool firstShown = false;
     e.setPresentsFrames(true);
+    e.setDrawOnlyChanges(true);
     struct PresentsReset {
         Engine& e;
-        ~PresentsReset() { e.setPresentsFrames(false); }
+        ~PresentsReset() {
+            e.setPresentsFrames(false);
+            e.setDrawOnlyChanges(false);
+        }
     } presentsReset{e};
 
     int outW = 1, outH = 1;
@@ -166,10 +170,15 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.flushStore();
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) e.requestQuit();
+                    // The window system may have lost what was shown: draw the next frame anew.
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        e.requestRedraw();
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
                     renderer.clearCaches();
+                    e.requestRedraw();
                     break;  // textures are gone
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
@@ -228,9 +237,13 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         if (perFrame) perFrame();
         if (e.quitRequested()) return false;
         e.setRenderBackend(hidden ? nullptr : &renderer);
+        const bool shotDue = !shotTaken && options_.screenshotFrame > 0 && frames_ + 1 >= options_.screenshotFrame;
+        if (shotDue || !firstShown) e.requestRedraw();
         e.frame(static_cast<float>(dt));
         ++frames_;
-        if (!hidden) {
+        // A frame that looks like the last one is neither drawn nor presented.
+        const bool presented = !hidden && e.drewLastFrame();
+        if (presented) {
             if (!shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
                 shotTaken = true;
                 if (renderer.saveScreenshot(options_.screenshotPath))
@@ -260,7 +273,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
         if (hidden)
             SDL_Delay(kHiddenDelayMs);
-        else if (!vsync && busy < kFrameSeconds)
+        else if ((!vsync || !presented) && busy < kFrameSeconds)
             SDL_Delay(static_cast<Uint32>((kFrameSeconds - busy) * 1000.0));
         return true;
     };

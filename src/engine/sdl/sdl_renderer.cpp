@@ -497,7 +497,15 @@ void SdlRenderer::drawText(const TextDraw& t) {
     if (t.pixelSize < 0.5f) return;
     const int size = textSizeBucket(t.pixelSize);
     const float scale = t.pixelSize / static_cast<float>(size);
-    TextKey key{t.text, size, 0, t.bold, 0, t.align};
+    // One key object for every lookup: its string keeps its capacity, so a steady frame
+    // allocates nothing here.
+    TextKey& key = lookupKey_;
+    key.text.assign(t.text);
+    key.size = size;
+    key.outline = 0;
+    key.bold = t.bold;
+    key.wrap = 0;
+    key.align = t.align;
     if (t.outline.a > 0.001f)
         key.outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * 0.08f)));
     // Lines longer than the rect wrap at spaces (in pixels of the bucket size).
@@ -507,7 +515,7 @@ void SdlRenderer::drawText(const TextDraw& t) {
         static_cast<size_t>(boxPx) < t.text.size() * static_cast<size_t>(size)) {
         if (TTF_Font* f = font(size, t.bold, 0)) {
             int longest = 0;
-            std::stringstream lines(t.text);
+            std::stringstream lines{std::string(t.text)};
             for (std::string line; std::getline(lines, line);) {
                 int w = 0, h = 0;
                 TTF_SizeUTF8(f, line.c_str(), &w, &h);

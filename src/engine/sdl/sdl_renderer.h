@@ -142,6 +142,7 @@ class SdlRenderer : public RenderBackend {
     std::unordered_map<uint64_t, TTF_Font*> fonts_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     std::list<TextKey> textLru_;  // front = most recently used
+    TextKey lookupKey_{};
 
     std::unordered_map<const EraseMask*, MaskEntry> masks_;
 
