@@ -64,6 +64,9 @@ class SdlRenderer : public RenderBackend {
 
     /// Shows the frame (windows); a no-op for surface renderers.
     void present();
+    /// With keepFrame: copies the kept frame to the output if it changed since the last copy (or
+    /// always, evenIfShown). present() and screenshots do it themselves.
+    void showCanvas(bool evenIfShown = false);
     SDL_Renderer* sdl() const { return r_; }
     /// Drops every cached texture and font (after the catalogue changed, or to free memory).
     void clearCaches() override;
@@ -160,7 +163,6 @@ class SdlRenderer : public RenderBackend {
     SDL_Rect dirty_{};
     bool drawingToCanvas_ = false;
     bool canvasPending_ = false;  // drawn, not yet copied to the screen
-    void showCanvas(bool evenIfShown = false);
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
 
     std::vector<SDL_Vertex> batchVerts_;
