@@ -124,6 +124,16 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
     bool mouseHeld = false;
     bool shotTaken = false;
 
+    // When the latest scene change was first shown: SDL hands over events only between frames,
+    // so taps made during a long loading frame are stamped with the scene they were made on.
+    Uint32 sceneShownAt = 0;
+    int shownEpoch = e.input().sceneEpoch();
+    auto pushPointer = [&](PointerEvent::Type type, Vec2 at, Uint32 when) {
+        PointerEvent pe{type, at};
+        if (static_cast<Sint32>(when - sceneShownAt) < 0) pe.epoch = shownEpoch - 1;
+        e.input().push(pe);
+    };
+
     int outW = 1, outH = 1;
     auto toOutput = [&](float x, float y) { return Vec2{x, static_cast<float>(outH) - y}; };
     auto windowToOutput = [&](int x, int y) {
@@ -173,33 +183,36 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                     if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                     if (finger != kNoFinger) break;
                     mouseHeld = true;
-                    e.input().push({PointerEvent::Down, windowToOutput(ev.button.x, ev.button.y)});
+                    pushPointer(PointerEvent::Down, windowToOutput(ev.button.x, ev.button.y), ev.button.timestamp);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
                         !mouseHeld)
                         break;
                     mouseHeld = false;
-                    e.input().push({PointerEvent::Up, windowToOutput(ev.button.x, ev.button.y)});
+                    pushPointer(PointerEvent::Up, windowToOutput(ev.button.x, ev.button.y), ev.button.timestamp);
                     break;
                 case SDL_MOUSEMOTION:
                     if (ev.motion.which == SDL_TOUCH_MOUSEID || finger != kNoFinger) break;
-                    e.input().push({PointerEvent::Move, windowToOutput(ev.motion.x, ev.motion.y)});
+                    pushPointer(PointerEvent::Move, windowToOutput(ev.motion.x, ev.motion.y), ev.motion.timestamp);
                     break;
                 // The first finger down is the pointer until it lifts; other fingers are ignored.
                 case SDL_FINGERDOWN:
                     if (finger != kNoFinger || mouseHeld) break;
                     finger = ev.tfinger.fingerId;
-                    e.input().push({PointerEvent::Down, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    pushPointer(PointerEvent::Down, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH),
+                                ev.tfinger.timestamp);
                     break;
                 case SDL_FINGERMOTION:
                     if (ev.tfinger.fingerId != finger) break;
-                    e.input().push({PointerEvent::Move, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    pushPointer(PointerEvent::Move, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH),
+                                ev.tfinger.timestamp);
                     break;
                 case SDL_FINGERUP:
                     if (ev.tfinger.fingerId != finger) break;
                     finger = kNoFinger;
-                    e.input().push({PointerEvent::Up, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    pushPointer(PointerEvent::Up, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH),
+                                ev.tfinger.timestamp);
                     break;
                 default:
                     break;
@@ -224,6 +237,10 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                     log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
             }
             renderer.present();
+        }
+        if (e.input().sceneEpoch() != shownEpoch) {
+            shownEpoch = e.input().sceneEpoch();
+            sceneShownAt = SDL_GetTicks();
         }
         if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) break;
 
