@@ -12,6 +12,9 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth)
 fi
+if [[ "${1:-}" == "--fuzz" ]]; then  # clang and its runtime libraries, libFuzzer among them
+  packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
