@@ -9,6 +9,7 @@ SOAK_EVENTS ?= 100000
 SOAK_KILLS ?= 300
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_FLAGS ?=
 CLANG_DIR ?= build-clang
 
 .PHONY: all build run test bench deps test-deps fuzz-deps soak fuzz clang clean format
@@ -54,7 +55,7 @@ fuzz: fuzz-deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target scene_fuzz
 	@mkdir -p $(FUZZ_DIR)/corpus
 	cd $(FUZZ_DIR) && ./fuzz/scene_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=./ corpus ../assets/scenes ../assets/prefabs
+	  -artifact_prefix=./ $(FUZZ_FLAGS) corpus ../assets/scenes ../assets/prefabs
 
 # The same code and tests built with clang.
 clang: fuzz-deps test-deps
