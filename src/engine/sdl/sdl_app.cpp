@@ -12,6 +12,10 @@
 #include "engine/sdl/sdl_audio.h"
 
 namespace engine {
+
+// sdl_window_size.cpp (apart, because the X11 headers define names that clash with ours).
+bool realWindowSize(SDL_Window* window, int& w, int& h);
+
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -44,6 +48,8 @@ struct AudioSwap {
         engine->setAudio(std::move(rec));
     }
 };
+
+constexpr int kFullscreenCheckFrames = 30;  // a window manager answers a fullscreen request by then
 
 }  // namespace
 
@@ -134,6 +140,8 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         e.input().push(pe);
     };
 
+    int checkSizeAt = -1;  // frame at which to compare SDL's window size with the real one
+
     int outW = 1, outH = 1;
     auto toOutput = [&](float x, float y) { return Vec2{x, static_cast<float>(outH) - y}; };
     auto windowToOutput = [&](int x, int y) {
@@ -177,6 +185,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                         const bool full =
                             (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                         SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        checkSizeAt = frames_ + kFullscreenCheckFrames;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -220,6 +229,19 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         }
         if (e.quitRequested()) break;
 
+        if (frames_ == checkSizeAt) {
+            // A fullscreen request that the window system did not carry out: back to the window
+            // as it really is, so that the picture is drawn at its real size and not cut off.
+            int sdlW = 0, sdlH = 0, realW = 0, realH = 0;
+            SDL_GetWindowSize(win.window, &sdlW, &sdlH);
+            if (realWindowSize(win.window, realW, realH) && (realW != sdlW || realH != sdlH)) {
+                log::info("the window is {}x{}, not {}x{}: fullscreen is not available here", realW, realH, sdlW,
+                          sdlH);
+                SDL_SetWindowFullscreen(win.window, 0);
+                SDL_SetWindowSize(win.window, realW, realH);
+                SDL_GetRendererOutputSize(win.sdl, &outW, &outH);
+            }
+        }
         const Uint32 windowFlags = SDL_GetWindowFlags(win.window);
         const bool hidden = (windowFlags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
         e.setOutputSize(outW, outH);
