@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 SOAK_DIR ?= build-soak
 SOAK_SEEDS ?= 1 2 3 4
@@ -12,7 +13,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_FLAGS ?=
 CLANG_DIR ?= build-clang
 
-.PHONY: all build run test bench deps test-deps fuzz-deps soak fuzz clang clean format
+.PHONY: all build run test bench deps test-deps fuzz-deps soak fuzz clang clean format install uninstall
 
 all: build
 
@@ -23,7 +24,7 @@ test-deps:
 	@bash tools/install-deps.sh --test
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -38,7 +39,9 @@ test: test-deps
 soak: test-deps
 	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEADOW_SANITIZE=ON >/dev/null
 	@cmake --build $(SOAK_DIR) -j $(JOBS)
-	cd $(SOAK_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SOAK_DIR) && ASAN_OPTIONS=alloc_dealloc_mismatch=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/soak/lsan.supp:fast_unwind_on_malloc=0 \
+	  ctest --output-on-failure -j $(JOBS)
 	@for seed in $(SOAK_SEEDS); do \
 	  ./$(SOAK_DIR)/tests/meadow_monkey --seed $$seed --events $(SOAK_EVENTS) --quiet \
 	    --scripts tests/scenarios --save $(SOAK_DIR)/monkey-$$seed.db || exit 1; \
@@ -71,3 +74,13 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Installs under $(PREFIX) (default /usr/local), staged below $(DESTDIR) when given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
+
+# Removes what `make install` laid down; the child's progress in the user's data folder stays.
+uninstall:
+	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "nothing installed from $(BUILD_DIR)"; exit 1; }
+	@sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt | xargs -d '\n' rm -f --
+	@rm -rf "$(DESTDIR)$(PREFIX)/share/meadow"

@@ -68,6 +68,28 @@ Obj EventSystem::raycast(Vec2 screen) const {
     return hit;
 }
 
+bool EventSystem::takesTouches(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    bool target = false;
+    for (auto& c : g.components())
+        if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
+            target = true;
+    if (!target || !groupsAllowRaycast(g)) return false;
+    // The hit test's rules: a rect shrunk to nothing cannot be hit, ...
+    if (g.size().x <= 0 || g.size().y <= 0 || !g.worldMatrix().invertible()) return false;
+    // ... and something must answer: a drag where input is on, a pointer or click binding, or a
+    // button that can be clicked.
+    for (const GameObject* x = &g; x; x = x->parent().get()) {
+        if ((x->hasBinding(EventKind::BeginDrag) || x->hasBinding(EventKind::Drag)) && groupsInteractable(*x))
+            return true;
+        for (EventKind k : {EventKind::PointerDown, EventKind::PointerUp, EventKind::Click})
+            if (x->hasBinding(k)) return true;
+        if (auto* b = x->getComponent<Button>(); b && b->enabled() && b->interactable && groupsInteractable(*x))
+            return true;
+    }
+    return false;
+}
+
 Obj EventSystem::handlerFor(Obj hit, EventKind k) const {
     for (GameObject* g = hit.get(); g; g = g->parent().get())
         if (g->hasBinding(k)) return g->self();
@@ -90,13 +112,15 @@ Obj EventSystem::clickTarget(Obj hit) const {
     return {};
 }
 
-void EventSystem::fire(GameObject& g, EventKind k) {
+void EventSystem::fire(GameObject& g, EventKind k) { fire(g, k, Arg()); }
+
+void EventSystem::fire(GameObject& g, EventKind k, const Arg& value) {
     World& w = World::current();
     // Copy: a handler may change the bindings (clones, loads).
     const std::vector<EventBinding> bindings = g.bindings();
     for (const EventBinding& b : bindings) {
         if (b.kind != k) continue;
-        w.sendMessage(b.target, b.handler, b.arg, b.cls);
+        w.sendMessage(b.target, b.handler, b.arg.isNone() ? value : b.arg, b.cls);
     }
 }
 
@@ -106,6 +130,8 @@ void EventSystem::down(Vec2 p) {
     pressPos_ = p;
     dragging_ = false;
     press_ = raycast(p);
+    pressedNow_ = press_;
+    pressBegan_ = true;
     drag_ = dragHandlerFor(press_);
     click_ = clickTarget(press_);
     if (GameObject* c = click_.get())
@@ -161,6 +187,8 @@ void EventSystem::cancel() {
 }
 
 void EventSystem::process(Input& input) {
+    pressedNow_ = Obj();
+    pressBegan_ = false;
     for (const PointerEvent& e : input.takeQueue()) {
         // A touch that began before the latest scene change belongs to the scene that is gone:
         // none of its events reach the new one (fast taps during a load must not go on to the
@@ -176,7 +204,7 @@ void EventSystem::process(Input& input) {
             case PointerEvent::Down:
                 input.setPointer(e.screen, true);
                 input.guiDown_ = e.screen;
-                down(e.screen);
+                if (!input.shielded(e.screen)) down(e.screen);
                 break;
             case PointerEvent::Move:
                 input.setPointer(e.screen, input.held_);

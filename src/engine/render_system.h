@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/backend.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -22,14 +23,38 @@ class RenderSystem {
 public:
     /// Draws one frame into backend b (begin, scene, immediate-mode GUI, end).
     void draw(RenderBackend& b);
+    /// Draws only when the frame would differ from the last one drawn here (or when forced);
+    /// false when it was skipped, so a still screen costs no drawing and no presenting.
+    bool drawIfChanged(RenderBackend& b, bool force);
+    /// Tells backend b every picture the scene holds, shown or not, at the size it will most
+    /// likely be drawn (objects popping in from scale 0 count at full size).
+    void prepare(RenderBackend& b);
     const RenderStats& stats() const { return stats_; }
     /// Colour of the letterbox bars.
     Color barColor{0.36f, 0.23f, 0.16f, 1};
 
+    /// Press feedback: the object a finger holds (one that takes touches) is drawn squashed,
+    /// and springs back with a small bounce when it is let go or dragged away. Drawing only: the
+    /// object's transform and rect, and so the hit test, stay as they are.
+    struct PressLook {
+        Obj obj;
+        float downAt = 0;  ///< real seconds
+        float upAt = -1;   ///< real seconds; below 0 while held
+    };
+    const PressLook& pressLook() const { return press_; }
+    /// Horizontal and vertical scale of the press look at real time `now` (1, 1 when none).
+    static Vec2 pressScale(const PressLook& p, float now);
+
 private:
     struct Ctx;
     void drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx);
+    void prepareTree(GameObject& g, const Affine2& parent, bool visible, Ctx& ctx);
+    void trackPress();
     RenderStats stats_;
+    uint64_t lastSignature_ = 0;
+    PressLook press_;
+    Obj lastPressed_;
+    Vec2 squash_{1, 1};
 };
 
 }  // namespace engine

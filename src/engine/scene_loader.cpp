@@ -99,8 +99,13 @@ std::map<std::string, std::string, std::less<>> prefabCatalogue() {
     std::error_code ec;
     const fs::path dir = fs::path(Assets::root()) / "prefabs";
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".yaml") out[e.path().stem().string()] = e.path().string();
+    // Prefabs in sub-folders are named by their relative path: "Singleton/Name".
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".yaml") {
+            fs::path rel = fs::relative(e.path(), dir, ec);
+            rel.replace_extension();
+            out[rel.generic_string()] = e.path().string();
+        }
     return out;
 }
 
@@ -266,7 +271,7 @@ struct Builder {
             {"beginDrag", EventKind::BeginDrag}, {"drag", EventKind::Drag},
             {"endDrag", EventKind::EndDrag},     {"click", EventKind::Click},
             {"pointerDown", EventKind::PointerDown}, {"pointerUp", EventKind::PointerUp},
-            {"buttonClick", EventKind::ButtonClick}};
+            {"buttonClick", EventKind::ButtonClick}, {"valueChanged", EventKind::ValueChanged}};
         for (auto& [n, k] : kinds)
             if (s == n) {
                 ok = true;

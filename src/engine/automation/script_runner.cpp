@@ -8,6 +8,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/automation/overlay_commands.h"
+#include "engine/camera_math.h"
 #include "engine/components/camera.h"
 #include "engine/components/ui.h"
 #include "engine/engine.h"
@@ -331,6 +333,12 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
         return o;
     };
     auto pointer = [&](PointerEvent::Type t, Point p) { e_.input().push({t, {p.x, p.y}}); };
+
+    if (const OverlayOutcome o = runOverlayCommand(e_, a); o.handled) {
+        if (!o.failure.empty()) fail(line, raw, o.failure);
+        else if (o.expectation) pass();
+        return true;
+    }
 
     if (cmd == "load") {
         if (!need(2)) return true;
@@ -689,6 +697,10 @@ std::string ScriptRunner::dumpTree() const {
         if (!g.tag().empty()) out += ", \"tag\": " + jsonText(g.tag().str());
         out += fmt::format(", \"pos\": [{}, {}, {}]", p.x, p.y, p.z);
         if (g.keptAcrossLoads() && !g.parent()) out += ", \"kept\": true";
+        const ReferenceRect r = referenceRect(g);
+        out += fmt::format(", \"rect\": [{:g}, {:g}, {:g}, {:g}]", std::round(r.x * 10) / 10, std::round(r.y * 10) / 10,
+                           std::round(r.w * 10) / 10, std::round(r.h * 10) / 10);
+        if (EventSystem::takesTouches(g)) out += ", \"touchable\": true";
         out += ", \"components\": [";
         for (size_t i = 0; i < g.components().size(); ++i) {
             const Component& c = *g.components()[i];

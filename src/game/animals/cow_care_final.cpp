@@ -47,6 +47,7 @@ void CowCareFinal::describe(Describe<CowCareFinal>& d) {
         .field("ArrowAnim2", &CowCareFinal::ArrowAnim2)
         .field("Arrow3", &CowCareFinal::Arrow3)
         .field("TopEnd", &CowCareFinal::TopEnd)
+        .field("SwatClip", &CowCareFinal::SwatClip)
         .field("Step2", &CowCareFinal::Step2)
         .field("Step3", &CowCareFinal::Step3)
         .field("Step4", &CowCareFinal::Step4)
@@ -146,6 +147,7 @@ void CowCareFinal::OnDrag() {
         if (EM::getDistance(hit, insect) >= 1) continue;
         tweens().stopAll(insect);
         AudioControl::click();
+        AudioControl::playClip(SwatClip);
         if (auto* body = insect->getComponent<Rigidbody2D>()) body->setSimulated(true);
         insect->setParent(InsectParent->parent());
         if (InsectParent->childCount() > 0) return;  // one insect per drag step
@@ -191,6 +193,7 @@ void CowCareFinal::OnMilkEndDrag() {
 void CowCareFinal::CowClickFun() {
     // Taps during the milking would stack more level tweens and end it more than once.
     if (tweens().isTweening(MilkLevelObj)) return;
+    ArrowAnim1->setActive(false);  // the arrow of a step that is done must not linger
     AudioControl::playLoop(0);
     EM::ValueUpdate(MilkLevelObj, 0, 1, 4, gameObject(), "OnUpdate", "OnComplete1");
 }
@@ -212,6 +215,7 @@ void CowCareFinal::finalClickFun() {
     // A second tap while the milk flies would take the mid-flight spot as its home.
     if (tweens().isTweening(FinalObj)) return;
     tweens().stopAll(MilkLevelObj);
+    ArrowAnim2->setActive(false);
     AudioControl::playOnce(2);
     FinalObj->setActive(true);
     DummyPos = FinalObj->position();
@@ -229,6 +233,7 @@ void CowCareFinal::FinishCowCare(Obj Obj) {
     // One milking gives one product: taps while it flies away count nothing.
     if (tweens().isTweening(Obj)) return;
     AudioControl::click();
+    Arrow3->setActive(false);
     Finalpos = Obj->position();
     ProgressStore& s = store();
     const int cows = s.getInt("CowCount");

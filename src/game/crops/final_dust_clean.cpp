@@ -14,6 +14,29 @@ namespace game {
 using namespace engine;
 using EM = ExtensionMethods;
 
+namespace {
+
+// The scenes whose shed holds this stage: the key saved when it is finished, and whether the
+// shed has a dirty wall for the foam brush and the wiper (the hen house has none).
+struct Shed {
+    const char* scene;
+    const char* doneKey;
+    bool wallProps;
+};
+constexpr Shed kSheds[] = {
+    {"Cow", "CowFinalclean", true},
+    {"SheepFarm", "SheepFinalclean", true},
+    {"HenFarm", "HenFinalclean", false},
+};
+
+const Shed* activeShed() {
+    for (const Shed& s : kSheds)
+        if (scenes().activeSceneName() == s.scene) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
 void FinalDustClean::describe(Describe<FinalDustClean>& d) {
     d.field("HandAnim", &FinalDustClean::HandAnim)
         .field("ParentObj", &FinalDustClean::ParentObj)
@@ -34,6 +57,7 @@ void FinalDustClean::describe(Describe<FinalDustClean>& d) {
         .field("PoopsArr", &FinalDustClean::PoopsArr)
         .field("WaterDust", &FinalDustClean::WaterDust)
         .field("TotalDust", &FinalDustClean::TotalDust)
+        .field("BinClip", &FinalDustClean::BinClip)
         .state("CurrObj", &FinalDustClean::CurrObj)
         .state("currid", &FinalDustClean::currid)
         .state("DustCount", &FinalDustClean::DustCount)
@@ -202,6 +226,7 @@ void FinalDustClean::workShovel() {
     }
     if (EM::getDistance(CurrObj, DustBin) < 1 && load->activeSelf()) {
         AudioControl::playOnce(0);
+        AudioControl::playClip(BinClip);
         load->setActive(false);
         emitFromChild(DustBin, 0, 25);
         ScaleVal += 0.32f;
@@ -223,10 +248,7 @@ void FinalDustClean::workWater() {
     AudioControl::stopLooping();
     for (Obj w : WaterDust) EM::setAlpha(w, 0);
     retire(5);
-    const std::string& scene = scenes().activeSceneName();
-    if (scene == "Cow") store().setInt("CowFinalclean", 1);
-    else if (scene == "SheepFarm") store().setInt("SheepFinalclean", 1);
-    else if (scene == "HenFarm") store().setInt("HenFinalclean", 1);
+    if (const Shed* shed = activeShed()) store().setInt(shed->doneKey, 1);
     Step3->setActive(true);
     Step4->setActive(false);
 }
@@ -249,6 +271,7 @@ void FinalDustClean::Ondrag() { EM::getMousePosition(CurrObj); }
 void FinalDustClean::OnEndDrag() {
     if (EM::getDistance(CurrObj, DustBin) < 1 && DustBin->activeSelf()) {
         AudioControl::playOnce(0);
+        AudioControl::playClip(BinClip);
         CurrObj->setActive(false);
         ++DustCount;
         emitFromChild(DustBin, 0, 25);
@@ -262,7 +285,8 @@ void FinalDustClean::OnEndDrag() {
 
 void FinalDustClean::NextProcess() {
     DustBin->setActive(false);
-    if (scenes().activeSceneName() == "HenFarm") bringIn(3, SparyDust.at(0));
+    const Shed* shed = activeShed();
+    if (shed && !shed->wallProps) bringIn(3, SparyDust.at(0));
     else bringIn(1, WallDust);
 }
 
