@@ -7,6 +7,8 @@
 #include "game/animals/cow_care_final.h"
 #include "game/animals/sprite_mirror.h"
 #include "game/crops/destroy_insect.h"
+#include "game/crops/main_veg_controller.h"
+#include "game/crops/seed.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
 #include "game/market/shop.h"
@@ -49,6 +51,9 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Crops: the vegetable field (its machine, CropField and CropPatch, also runs the orchard)
+    ClassRegistry::add(MainVegController::staticClass());
+    ClassRegistry::add(Seed::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
 }
