@@ -202,7 +202,9 @@ TEST_F(VegetableFieldTest, OnlyTheAskedItemIsTakenAndOnlyWhileTheBubbleIsUp) {
         drop(k.item, 0);
         EXPECT_EQ(s.isSeed, k.taken);
         EXPECT_FALSE(ctrl->Runobj->activeSelf());
-        if (k.need == 0) EXPECT_EQ(get("CurVeg0"), k.taken ? k.item : 0);
+        if (k.need == 0) {
+            EXPECT_EQ(get("CurVeg0"), k.taken ? k.item : 0);
+        }
     }
 }
 
