@@ -29,7 +29,7 @@ packet('corn', 9, '#5CC86B', '#43A852')
 # It shares the growth pictures' box, so the patch's soil covers it exactly.
 svg('veg/spot', 300, 340, ''.join([
     ellipse(150, 294, 138, 40, '#5DB246', 0, 0, ' opacity="0.55"'),
-    ellipse(150, 294, 124, 32, 'none', 0, 0, f' stroke="#FFF4DC" stroke-width="6" stroke-dasharray="18 14" stroke-linecap="round" opacity="0.8"'),
+    ring(150, 294, 124, 32, 22),
     line('M70,290 l6,-14 l4,14 M210,304 l6,-14 l4,14 M140,282 l5,-12 l4,12', '#4FA83D', 4),
 ]))
 

@@ -65,3 +65,12 @@ def star(cx, cy, r1, r2, n=5, rot=-90):
         a = math.radians(rot + i * 180 / n)
         pts.append(f'{cx + r*math.cos(a):.1f},{cy + r*math.sin(a):.1f}')
     return pts
+
+def ring(cx, cy, rx, ry, n, colour='#FFF4DC'):
+    """A ring of n soft dashes around an ellipse (the reader draws dash arrays badly)."""
+    out = []
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        b = a + math.pi / n
+        out.append(line(f'M{cx + rx*math.cos(a):.1f},{cy + ry*math.sin(a):.1f} L{cx + rx*math.cos(b):.1f},{cy + ry*math.sin(b):.1f}', colour, 6, ' opacity="0.85"'))
+    return ''.join(out)
