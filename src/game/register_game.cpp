@@ -27,7 +27,9 @@
 #include "game/shell/setting_panel.h"
 #include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
+#include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
+#include "game/shell/touch_sound.h"
 
 namespace game {
 
@@ -48,7 +50,9 @@ void registerGameComponents() {
     ClassRegistry::add(SettingPanel::staticClass());
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
+    ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    ClassRegistry::add(TouchSound::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
     ClassRegistry::add(AddAnimal::staticClass());
     ClassRegistry::add(Cow::staticClass());
