@@ -1,5 +1,5 @@
 # Pictures both crop scenes share: care tools, need bubbles and icons, the dig button, the
-# shovel, the tray, the harvest burst, the storehouse, the item panel, insects and particles.
+# shovel, the tray, the harvest burst, the item panel, insects and particles.
 import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svg import *
 
@@ -148,7 +148,7 @@ svg('crops/btn_dig', 200, 200, ''.join([
     circle(100, 98, 90, 'none', 6),
 ]))
 
-# ---------------------------------------------------------------- tray, burst, storehouse, panel
+# ---------------------------------------------------------------- tray, burst, panel
 svg('crops/harvest_tray', 200, 110, ''.join([
     path('M10,40 L190,40 L176,100 Q174,106 166,106 L34,106 Q26,106 24,100 Z', '#E0A060', 6),
     path('M150,40 L190,40 L176,100 Q174,106 166,106 L140,106 Z', '#B8743A', 0),
@@ -168,21 +168,6 @@ for i in range(8):
     r = math.radians(i * 45 + 22.5)
     burst.append(circle(160 + math.cos(r) * 80, 160 + math.sin(r) * 80, 10, '#FFFFFF', 4))
 svg('crops/harvest_burst', 320, 320, ''.join(burst))
-
-svg('crops/storehouse', 230, 210, ''.join([
-    path('M20,90 L115,14 L210,90 Z', '#8E5A3C', 6),
-    rect(32, 82, 166, 122, 8, '#E85D4A', 6),
-    path('M170,84 L198,84 L198,196 Q198,204 190,204 L170,204 Z', '#C0443A', 0),
-    rect(32, 82, 166, 122, 8, 'none', 6),
-    path('M12,94 L115,10 L218,94', 'none', 8),
-    path('M12,94 L115,10 L218,94', 'none', 0),
-    rect(78, 116, 74, 88, 6, '#FFF4DC', 6),
-    rect(86, 150, 58, 50, 4, '#E0A060', 5),
-    line('M86,168 L144,168 M86,184 L144,184', '#B8743A', 4),
-    circle(100, 140, 12, '#F0625A', 4), circle(124, 140, 12, '#FFA53A', 4),
-    circle(115, 56, 14, '#FFF4DC', 5),
-    hl(56, 104, 12, 6, -20, 0.4),
-]))
 
 svg('crops/item_panel', 1420, 200, ''.join([
     rect(6, 20, 1408, 172, 36, '#B8743A', 8),
