@@ -5,6 +5,8 @@
 // own instance as that cow's record (state and views). The sheep pen runs on the same body
 // (SheepFarm): its keys and rules are the StableRules that rules() gives, and the few things
 // only sheep do are the virtual hooks at the end.
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,7 @@ private:
     engine::Routine CallPoopClean(engine::Obj handler);
     engine::Routine OverSleep(engine::Obj handler);
     engine::Routine StopAnimPoopAnim();
+    std::array<bool, 3> hiddenForDrag_{};  // bubble, bar and arrow of the cow being dragged were shown
 };
 
 }  // namespace game
