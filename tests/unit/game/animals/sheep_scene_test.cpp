@@ -101,6 +101,10 @@ TEST_F(SheepSceneTest, TheSavedOrderResumesAtItsNeedAndNoHandEverShowsInABuiltPe
         EXPECT_FALSE(hand()->activeSelf());
         ASSERT_EQ(s.currentNeed(), need);
         if (need == 3) {
+            pen().OnCowBeginDrag(s.CowModel);  // dropped short first: the bubble comes back, no hand
+            pen().OnCowEndDrag();
+            EXPECT_TRUE(s.Popups->activeSelf());
+            EXPECT_FALSE(hand()->activeSelf());
             pen().OnCowBeginDrag(s.CowModel);
             s.CowModel->setPosition(s.HousePlace->position());
             pen().OnCowEndDrag();
