@@ -18,6 +18,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "framework/common/type_name.h"
 
@@ -54,11 +55,14 @@ class EnumExtentions {
     }
 
     /// The defined values all of whose bits are set in `value` (a defined 0 is always among them).
+    /// A list, not a filtered view: clang 14 cannot compile the standard library's filter view.
     template <typename E>
-    static auto GetAllSelectedItems(E value) {
+    static std::vector<E> GetAllSelectedItems(E value) {
         const int selected = asInt(value);
-        return std::views::all(EnumValues<E>::values) |
-               std::views::filter([selected](E item) { return (asInt(item) & ~selected) == 0; });
+        std::vector<E> out;
+        for (E item : EnumValues<E>::values)
+            if ((asInt(item) & ~selected) == 0) out.push_back(item);
+        return out;
     }
 
     /// True when every bit of `request` is set in `value`.
