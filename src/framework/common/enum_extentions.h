@@ -44,18 +44,19 @@ class EnumExtentions {
         return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(generator)];
     }
 
-    /// Every defined value of E in declaration order, lazily.
+    /// Every defined value of E in declaration order (the list itself, nothing is copied; not a
+    /// standard view, which clang 14 cannot compile with this standard library).
     template <typename E>
-    static auto GetAllItems(E /*value*/) {
+    static const auto& GetAllItems(E /*value*/) {
         return GetAllItems<E>();
     }
     template <typename E>
-    static auto GetAllItems() {
-        return std::views::all(EnumValues<E>::values);
+    static const auto& GetAllItems() {
+        return EnumValues<E>::values;
     }
 
     /// The defined values all of whose bits are set in `value` (a defined 0 is always among them).
-    /// A list, not a filtered view: clang 14 cannot compile the standard library's filter view.
+    /// A list, not a filtered view (see GetAllItems).
     template <typename E>
     static std::vector<E> GetAllSelectedItems(E value) {
         const int selected = asInt(value);
