@@ -9,8 +9,19 @@
 #include "game/crops/destroy_insect.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
+#include "game/market/dressup_manager.h"
+#include "game/market/reward_coin_manager.h"
+#include "game/market/reward_manager.h"
+#include "game/market/reward_video_caller.h"
 #include "game/market/shop.h"
+#include "game/market/top_panel_coincnt.h"
+#include "game/market/video_ad_handler.h"
 #include "game/shell/audio_control.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/common_manager.h"
+#include "game/shell/custom_drag.h"
+#include "game/shell/hold_button.h"
+#include "game/shell/settings_manager.h"
 #include "game/shell/button_new.h"
 #include "game/shell/demo_txt.h"
 #include "game/shell/exit_panel.h"
@@ -41,6 +52,14 @@ void registerGameComponents() {
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    // Shell: drag component, pulsing and hold buttons, template managers
+    ClassRegistry::add(CustomDrag::staticClass());
+    ClassRegistry::add(CustomDragHandler::staticClass());
+    ClassRegistry::add(CustomButton::staticClass());
+    ClassRegistry::add(HoldButton::staticClass());
+    ClassRegistry::add(CommonManager::staticClass());
+    ClassRegistry::add(AudioManager::staticClass());
+    ClassRegistry::add(SettingsManager::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
     ClassRegistry::add(AddAnimal::staticClass());
     ClassRegistry::add(Cow::staticClass());
@@ -51,6 +70,13 @@ void registerGameComponents() {
     ClassRegistry::add(FinalDustClean::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
+    // Coin and video locks, the reward video handler, the dress-up
+    ClassRegistry::add(RewardCoinManager::staticClass());
+    ClassRegistry::add(TopPanelCoincnt::staticClass());
+    ClassRegistry::add(RewardManager::staticClass());
+    ClassRegistry::add(VideoAdHandler::staticClass());
+    ClassRegistry::add(RewardVideoCaller::staticClass());
+    ClassRegistry::add(DressupManager::staticClass());
 }
 
 }  // namespace game
