@@ -9,6 +9,7 @@
 #include "game/crops/destroy_insect.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
+#include "game/market/backdrop_picker.h"
 #include "game/market/dressup_manager.h"
 #include "game/market/reward_coin_manager.h"
 #include "game/market/reward_manager.h"
@@ -29,6 +30,7 @@
 #include "game/shell/home_manager.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/obj_manager.h"
+#include "game/shell/row_layout.h"
 #include "game/shell/setting_panel.h"
 #include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
@@ -60,6 +62,8 @@ void registerGameComponents() {
     ClassRegistry::add(CommonManager::staticClass());
     ClassRegistry::add(AudioManager::staticClass());
     ClassRegistry::add(SettingsManager::staticClass());
+    ClassRegistry::add(RowLayout::staticClass());
+    ClassRegistry::add(ObjectSwitch::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
     ClassRegistry::add(AddAnimal::staticClass());
     ClassRegistry::add(Cow::staticClass());
@@ -77,6 +81,7 @@ void registerGameComponents() {
     ClassRegistry::add(VideoAdHandler::staticClass());
     ClassRegistry::add(RewardVideoCaller::staticClass());
     ClassRegistry::add(DressupManager::staticClass());
+    ClassRegistry::add(BackdropPicker::staticClass());
 }
 
 }  // namespace game
