@@ -1,8 +1,7 @@
-// Scene costs: loading a generated 2,000-object UI scene from YAML text (with the bare YAML parse
-// of the same text as the baseline), and one engine frame with nothing to draw over a scene of
+// Scene costs: loading a generated 2,000-object UI scene from YAML text (with the bare parse into the
+// document model of the same text as the baseline), and one engine frame with nothing to draw over a scene of
 // images, with and without a share of trivial behaviours (the empty scene is the baseline).
 #include <benchmark/benchmark.h>
-#include <yaml-cpp/yaml.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/register.h"
+#include "engine/yaml/document.h"
 
 #include "alloc_counter.h"
 
@@ -116,8 +116,8 @@ std::string generatedScene() {
 void BM_ParseSceneYaml(benchmark::State& state) {
     const std::string text = generatedScene();
     for (auto _ : state) {
-        YAML::Node doc = YAML::Load(text);
-        benchmark::DoNotOptimize(doc);
+        yaml::Document doc = yaml::parse(text, "bench.yaml");
+        benchmark::DoNotOptimize(doc.root());
     }
     state.SetItemsProcessed(state.iterations() * kSceneObjects);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

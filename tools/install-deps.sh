@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libyaml-cpp-dev libyaml-dev libsqlite3-dev libbox2d-dev libspdlog-dev libfmt-dev libcli11-dev
+  libyaml-dev libsqlite3-dev libbox2d-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core
 )

@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "save a PNG of the last frame (with --frames or --seconds)");
     cli.add_option("--size", o.size, "output size WxH in pixels (headless; default 1920x1080)");
     cli.add_option("--assets", o.assets, "assets folder (default: the one the game was built with)");
+    cli.add_option("--record", o.record, "write the session (seed, store, input, checksums) to this file");
+    cli.add_option("--replay", o.replay, "play a recording headless, printing one checksum per frame")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--check", o.check, "with --replay: fail at the first frame whose checksum differs");
+    cli.add_flag("--dev", o.dev, "developer tools in the window: hot reload of scenes, prefabs and pictures; F12 inspector");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

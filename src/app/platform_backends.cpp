@@ -2,9 +2,11 @@
 
 #include <iostream>
 
+#include "engine/dev/dev_tools.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/sdl_paths.h"
 
 namespace app {
 
@@ -17,6 +19,10 @@ std::unique_ptr<engine::RenderBackend> makeHeadlessRenderer(int w, int h) {
     }
 }
 
+std::string executableDir() { return engine::sdlBasePath(); }
+
+std::string userDataDir() { return engine::sdlPrefPath("meadow"); }
+
 int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
     engine::SdlAppOptions opts;
     if (o.frames) opts.maxFrames = *o.frames;
@@ -26,8 +32,17 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
     }
     bool loaded = false;
     bool failed = false;
+    std::unique_ptr<engine::DevTools> dev;
+    if (o.dev) {
+        dev = std::make_unique<engine::DevTools>(e, e.config().assetsRoot);
+        opts.onReady = [&dev](engine::SdlRenderer& r) { dev->onPicturesChanged = [&r] { r.clearCaches(); }; };
+        opts.onKey = [&dev](const std::string& key) {
+            if (key == "F12") dev->toggleInspector();
+        };
+    }
     engine::SdlApp sdl(opts);
     const int status = sdl.run(e, [&] {
+        if (dev) dev->poll();
         // The first scene loads once the window and its renderer exist.
         if (loaded) return;
         loaded = true;

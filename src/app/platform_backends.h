@@ -11,6 +11,10 @@ namespace app {
 
 /// A software renderer for headless screenshots (null when it cannot be made).
 std::unique_ptr<engine::RenderBackend> makeHeadlessRenderer(int w, int h);
+/// The folder that holds the running executable, with a trailing separator (empty if unknown).
+std::string executableDir();
+/// The per-user folder for saved progress, created if missing (empty if the platform has none).
+std::string userDataDir();
 /// Runs the game in a window from scene `first`; returns the exit status.
 int runWindow(engine::Engine& e, const std::string& first, const Options& o);
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 
+#include "engine/automation/replay.h"
 #include "engine/automation/script_runner.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -13,6 +15,7 @@
 #include "engine/render_system.h"
 #include "engine/scene_loader.h"
 #include "engine/store/progress_store.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "platform_backends.h"
 
@@ -24,7 +27,21 @@ namespace {
 std::string assetsRoot(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     if (const char* env = std::getenv("MEADOW_ASSETS")) return env;
+    // An installed game keeps its assets under its prefix (bin/../share/meadow/assets); a game
+    // run from its build tree uses the sources' assets.
+    if (const std::string dir = executableDir(); !dir.empty()) {
+        const fs::path installed = fs::path(dir) / MEADOW_INSTALLED_ASSETS;
+        if (fs::is_directory(installed / "scenes")) return installed.lexically_normal().string();
+    }
     return MEADOW_ASSETS_DIR;
+}
+
+std::string defaultSavePath() {
+#ifdef __ANDROID__
+    // The app's private storage; the desktop default follows the XDG rules.
+    if (const std::string dir = userDataDir(); !dir.empty()) return dir + "progress.db";
+#endif
+    return engine::ProgressStore::defaultPath();
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -46,6 +63,26 @@ void dumpAtEnd(const Options& o, engine::Engine& e) {
     if (o.dumpStore) std::cout << r.dumpStore() << "\n";
 }
 
+int runReplay(const Options& o, const std::string& root) {
+    engine::Recording rec;
+    std::string error;
+    if (!engine::Recording::read(o.replay, rec, error)) {
+        std::cerr << "meadow: " << error << "\n";
+        return 2;
+    }
+    engine::EngineConfig cfg;
+    cfg.assetsRoot = root;
+    cfg.savePath = ":memory:";  // a replay never touches the child's progress
+    std::unique_ptr<engine::Engine> e;
+    try {
+        e = std::make_unique<engine::Engine>(cfg);
+    } catch (const std::exception& ex) {
+        std::cerr << "meadow: " << ex.what() << "\n";
+        return 2;
+    }
+    return engine::replay(*e, rec, std::cout, o.check);
+}
+
 }  // namespace
 
 int run(const Options& o) {
@@ -61,11 +98,18 @@ int run(const Options& o) {
         return 2;
     }
     engine::registerEngineComponents();
+    Zorvane::registerFrameworkComponents();
     game::registerGameComponents();
+
+    if (!o.replay.empty()) return runReplay(o, root);
+    if (o.check) {
+        std::cerr << "meadow: --check goes with --replay\n";
+        return 2;
+    }
 
     engine::EngineConfig cfg;
     cfg.assetsRoot = root;
-    cfg.savePath = o.save.empty() ? engine::ProgressStore::defaultPath() : o.save;
+    cfg.savePath = o.save.empty() ? defaultSavePath() : o.save;
     cfg.fixedStep = o.headless ? 1.0f / 60.0f : 0.0f;
     std::unique_ptr<engine::Engine> e;
     try {
@@ -75,6 +119,7 @@ int run(const Options& o) {
         return 2;
     }
     if (o.seed) engine::Random::shared().seed(*o.seed);
+    std::unique_ptr<engine::SessionRecorder> recorder;
 
     const std::string first = o.scene.empty() ? (e->scenes().names().empty() ? "" : e->scenes().names().front()) : o.scene;
     if (!e->scenes().has(first)) {
@@ -82,6 +127,18 @@ int run(const Options& o) {
         for (const auto& n : e->scenes().names()) std::cerr << " " << n;
         std::cerr << "\n";
         return 2;
+    }
+
+    if (!o.record.empty()) {
+        // A recorded session needs a known seed; the store is taken before the first scene loads.
+        const uint64_t seed = o.seed ? *o.seed : (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+        engine::Random::shared().seed(seed);
+        recorder = std::make_unique<engine::SessionRecorder>(*e, o.record, seed, first);
+        if (!recorder->ok()) {
+            std::cerr << "meadow: cannot write the recording " << o.record << "\n";
+            return 2;
+        }
+        e->setFrameObserver(recorder.get());
     }
 
     if (!o.headless) {

@@ -20,6 +20,10 @@ struct Options {
     std::string screenshot;
     std::string size = "1920x1080";
     std::string assets;
+    std::string record;  ///< write the session to this file
+    std::string replay;  ///< play this recording headless instead of a session
+    bool dev = false;    ///< hot reload and the inspector (window)
+    bool check = false;  ///< with replay: fail at the first frame that differs
 };
 
 /// Runs the game as the options say; returns the process exit status.

@@ -56,6 +56,8 @@ public:
     virtual bool saveScreenshot(const std::string& path) = 0;
     /// Measures a text's width and height in output pixels.
     virtual Vec2 measureText(const std::string& text, float pixelSize, bool bold) = 0;
+    /// Forgets every prepared picture, so changed art files are read again (hot reload).
+    virtual void clearCaches() {}
 };
 
 /// A voice id of the audio device; -1 for none.

@@ -65,6 +65,7 @@ void Engine::frame(float dt) {
     time_.unscaledTime = static_cast<float>(realTime_);
     time_.time = static_cast<float>(gameTime_);
     ++time_.frameCount;
+    if (observer_) observer_->beforeFrame(dt, input_);
 
     tweens_.beginFrame();
     Gui::beginFrame();
@@ -78,10 +79,12 @@ void Engine::frame(float dt) {
     tweens_.advance(time_.deltaTime);
     stepFades(dt);
     world_->runGui();
+    if (overlay_) overlay_();
     audio_->update(dt);
     world_->processDestroyed();
     scenes_.processPending();
     store_->endFrame();
+    if (observer_) observer_->afterFrame();
     if (renderBackend_) render_->draw(*renderBackend_);
 }
 

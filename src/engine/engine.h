@@ -5,6 +5,7 @@
 // Frame order: input events, start of new components, physics, update, delayed calls, timed
 // routines, tweens (advance, then completions), image fades, immediate-mode GUI, late
 // destruction, pending scene load, store commit, render.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ class ProgressStore;
 class PhysicsWorld;
 class RenderSystem;
 class Image;
+
+/// Sees every frame from outside the game: its input before it runs and the world after it
+/// (session recording). Called on the frame thread; must not change the world.
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    /// Before the frame's input is handled; dt in seconds as the frame will use it.
+    virtual void beforeFrame(float dt, const Input& input) = 0;
+    /// After the frame's store commit, before rendering.
+    virtual void afterFrame() = 0;
+};
 
 struct EngineConfig {
     std::string assetsRoot;           ///< folder with scenes/, prefabs/, art/, sounds/
@@ -77,6 +89,10 @@ public:
     void flushStore();
     /// Image cross-fades run in real time; an image registers itself while it fades.
     void addFade(Image* img);
+    /// The one frame observer (null: none). The observer must outlive its registration.
+    void setFrameObserver(FrameObserver* o) { observer_ = o; }
+    /// Drawn after every component's immediate-mode GUI (developer overlays); empty for none.
+    void setGuiOverlay(std::function<void()> fn) { overlay_ = std::move(fn); }
 
 private:
     void stepFades(float realDt);
@@ -97,6 +113,8 @@ private:
     double gameTime_ = 0, realTime_ = 0;
     int outW_ = 1920, outH_ = 1080;
     bool quit_ = false;
+    FrameObserver* observer_ = nullptr;
+    std::function<void()> overlay_;
     Engine* previous_ = nullptr;
 };
 

@@ -17,6 +17,12 @@ void Gui::label(const GuiRect& r, const std::string& text, const GuiStyle& style
     g_commands.push_back({r, text, style, false});
 }
 
+void Gui::panel(const GuiRect& r, Color color) {
+    GuiStyle st;
+    st.background = color;
+    g_commands.push_back({r, {}, st, false, true});
+}
+
 bool Gui::button(const GuiRect& r, const std::string& text, const GuiStyle& style) {
     g_commands.push_back({r, text, style, true});
     for (const auto& c : Engine::current().input().guiClicks())

@@ -27,11 +27,14 @@ public:
         std::string text;
         GuiStyle style;
         bool isButton = false;
+        bool filled = false;  ///< a plain box in style.background
     };
     /// Draws a label this frame.
     static void label(const GuiRect& r, const std::string& text, const GuiStyle& style = {});
     /// Draws a button this frame; true when it was clicked (pressed and released inside it).
     static bool button(const GuiRect& r, const std::string& text, const GuiStyle& style = {});
+    /// Draws a filled box this frame (a backdrop for labels).
+    static void panel(const GuiRect& r, Color color);
     /// Output size in pixels.
     static float screenWidth();
     static float screenHeight();

@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <cmath>
+
 #include "engine/camera_math.h"
 #include "engine/components/ui.h"
 #include "engine/engine.h"
@@ -56,7 +58,10 @@ Obj EventSystem::raycast(Vec2 screen) const {
             if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
                 target = true;
         if (!target) return;
-        const Vec2 local = g.worldMatrix().inverse().apply(world);
+        // Flattened to nothing (scale 0, as at the start of a pop-in): nothing to touch.
+        const Affine2 m = g.worldMatrix();
+        if (!m.invertible()) return;
+        const Vec2 local = m.inverse().apply(world);
         const Vec2 half = g.size() * 0.5f;
         if (local.x < -half.x || local.x > half.x || local.y < -half.y || local.y > half.y) return;
         if (!groupsAllowRaycast(g)) return;
@@ -65,10 +70,39 @@ Obj EventSystem::raycast(Vec2 screen) const {
     return hit;
 }
 
+bool EventSystem::takesTouches(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    bool target = false;
+    for (auto& c : g.components())
+        if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
+            target = true;
+    if (!target || !groupsAllowRaycast(g)) return false;
+    // A rect shrunk to nothing (a pop-up at scale 0) cannot be hit.
+    const Affine2 m = g.worldMatrix();
+    if (g.size().x <= 0 || g.size().y <= 0 || std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    for (const GameObject* x = &g; x; x = x->parent().get()) {
+        for (EventKind k : {EventKind::BeginDrag, EventKind::Drag, EventKind::PointerDown, EventKind::PointerUp,
+                            EventKind::Click})
+            if (x->hasBinding(k)) return true;
+        if (auto* b = x->getComponent<Button>(); b && b->enabled() && b->interactable && groupsInteractable(*x))
+            return true;
+    }
+    return false;
+}
+
 Obj EventSystem::handlerFor(Obj hit, EventKind k) const {
     for (GameObject* g = hit.get(); g; g = g->parent().get())
         if (g->hasBinding(k)) return g->self();
     return {};
+}
+
+Obj EventSystem::dragHandlerFor(Obj hit) const {
+    Obj d = handlerFor(hit, EventKind::BeginDrag);
+    if (!d) d = handlerFor(hit, EventKind::Drag);
+    // As for buttons: a group that switched input off takes no drags, even when the picture that
+    // was hit sits in a group of its own that ignores its parents.
+    if (GameObject* g = d.get(); g && !groupsInteractable(*g)) return {};
+    return d;
 }
 
 Obj EventSystem::clickTarget(Obj hit) const {
@@ -94,8 +128,7 @@ void EventSystem::down(Vec2 p) {
     pressPos_ = p;
     dragging_ = false;
     press_ = raycast(p);
-    drag_ = handlerFor(press_, EventKind::BeginDrag);
-    if (!drag_) drag_ = handlerFor(press_, EventKind::Drag);
+    drag_ = dragHandlerFor(press_);
     click_ = clickTarget(press_);
     if (GameObject* c = click_.get())
         if (auto* b = c->getComponent<Button>()) b->pressed = true;

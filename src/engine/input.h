@@ -25,6 +25,10 @@ public:
     /// True in the frame in which the back key went down.
     bool backKeyDown() const { return backDown_; }
 
+    /// Events and back key waiting for the next frame (for session recording).
+    const std::vector<PointerEvent>& queued() const { return queue_; }
+    bool backPending() const { return backPending_; }
+
     // Engine side.
     std::vector<PointerEvent> takeQueue();
     void beginFrame();
@@ -62,6 +66,9 @@ public:
     static bool groupsAllowRaycast(const GameObject& g);
     /// True when canvas groups let g's buttons be clicked.
     static bool groupsInteractable(const GameObject& g);
+    /// True when a touch on g does something: g is a visible hit target under open canvas groups
+    /// and a drag, pointer or click binding or a clickable button answers from g or a parent.
+    static bool takesTouches(const GameObject& g);
     Obj pressed() const { return press_; }
     Obj dragging() const { return dragging_ ? drag_ : Obj(); }
     /// Fires the bindings of kind k on g (and Button clicks for ButtonClick).
@@ -72,6 +79,7 @@ private:
     void move(Vec2 p);
     void up(Vec2 p);
     Obj handlerFor(Obj hit, EventKind k) const;
+    Obj dragHandlerFor(Obj hit) const;
     Obj clickTarget(Obj hit) const;
 
     Obj press_;      // object hit at the press

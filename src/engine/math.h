@@ -50,9 +50,12 @@ struct Affine2 {
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    /// False for a matrix that flattens the plane (a scale of 0): it has no inverse.
+    bool invertible() const { return std::fabs(a * d - b * c) >= 1e-12f; }
+    /// The inverse; a matrix that is not invertible() gives a constant mapping to -t.
     Affine2 inverse() const {
         const float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, -tx, -ty};
+        if (!invertible()) return {0, 0, 0, 0, -tx, -ty};
         const float id = 1.0f / det;
         Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
         r.tx = -(r.a * tx + r.c * ty);

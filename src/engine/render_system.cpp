@@ -43,7 +43,8 @@ void RenderSystem::draw(RenderBackend& b) {
         b.fillRect(0, H - v.y, W, v.y, barColor);
     }
     for (const Gui::Command& cmd : Gui::commands()) {
-        if (cmd.isButton) b.fillRect(cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h, cmd.style.background);
+        if (cmd.isButton || cmd.filled) b.fillRect(cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h, cmd.style.background);
+        if (cmd.text.empty()) continue;
         TextDraw t;
         t.text = cmd.text;
         t.center = {cmd.rect.x + cmd.rect.w * 0.5f, cmd.rect.y + cmd.rect.h * 0.5f};

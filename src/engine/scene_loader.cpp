@@ -99,17 +99,30 @@ std::map<std::string, std::string, std::less<>> prefabCatalogue() {
     std::error_code ec;
     const fs::path dir = fs::path(Assets::root()) / "prefabs";
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".yaml") out[e.path().stem().string()] = e.path().string();
+    // Prefabs in sub-folders are named by their relative path: "Singleton/Name".
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".yaml") {
+            fs::path rel = fs::relative(e.path(), dir, ec);
+            rel.replace_extension();
+            out[rel.generic_string()] = e.path().string();
+        }
     return out;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+void checkSize(size_t bytes, const std::string& file) {
+    if (bytes > SceneLoader::kMaxFileBytes)
+        throw SceneError(file + ":1: the file is larger than " + std::to_string(SceneLoader::kMaxFileBytes >> 20) +
+                         " MiB");
 }
+
+// What one scene file (with its prefabs) has made so far, against the caps of SceneLoader, and
+// the latest write of every field, so that a deferred reference of a value set over again is
+// dropped instead of written into storage that the newer value replaced.
+struct BuildState {
+    std::vector<Obj> created;  // every object made, to free them all when the file fails
+    size_t parts = 0;          // objects, components, field values and bindings
+    std::map<std::pair<const Component*, const FieldInfo*>, unsigned> writes;
+};
 
 struct Builder {
     SceneLoadContext& ctx;
@@ -118,7 +131,7 @@ struct Builder {
     World& w = World::current();
     int prefabDepth = 0;
     std::vector<std::unique_ptr<Builder>> keepAlive;  // nested prefab builders (fixups use them)
-    std::vector<Obj>* created = nullptr;  // every object made, to free them all when the file fails
+    BuildState* state = nullptr;
     std::unique_ptr<SceneLoadContext> ctxOwner;
     std::unique_ptr<yaml::Document> docOwner;  // a prefab's nodes, which deferred fixups point at
 
@@ -149,7 +162,24 @@ struct Builder {
         return found;
     }
 
-    void loadValue(const FieldInfo& f, void* p, const yaml::Node& n, Obj holder) {
+    // Counts one more thing the file makes; a file whose aliases repeat large parts many times
+    // over stops here instead of filling the memory.
+    void count(const yaml::Node& at, bool object) {
+        if (object && state->created.size() >= SceneLoader::kMaxObjects)
+            ctx.fail(at, "the file makes more than " + std::to_string(SceneLoader::kMaxObjects) +
+                             " objects (an alias repeated too often?)");
+        if (++state->parts > SceneLoader::kMaxParts)
+            ctx.fail(at, "the file makes more than " + std::to_string(SceneLoader::kMaxParts) +
+                             " objects, components, values and bindings (an alias repeated too often?)");
+    }
+
+    // Reads one value of field f of component c (element `index` of an array field). `stamp` is
+    // the field's write this value belongs to; a reference resolved later is dropped when the
+    // field was written again since.
+    void loadValue(const FieldInfo& f, Component& c, size_t index, unsigned stamp, const yaml::Node& n,
+                   Obj holder) {
+        count(n, false);
+        void* p = f.isArray ? f.elem(&c, index) : f.addr(&c);
         switch (f.kind) {
             case FieldKind::Int: *static_cast<int*>(p) = ctx.readInt(n); break;
             case FieldKind::Float: *static_cast<float*>(p) = ctx.readFloat(n); break;
@@ -165,8 +195,12 @@ struct Builder {
                 const std::string path = ctx.readString(n);
                 const yaml::Node* at = &n;
                 const FieldInfo* fp = &f;
-                // Resolved once the whole file exists; p stays valid (the vector was sized).
-                ctx.defer([this, fp, p, path, at, holder] {
+                Component* cp = &c;
+                BuildState* st = state;
+                // Resolved once the whole file exists, into the field's storage of that time.
+                ctx.defer([this, fp, cp, index, stamp, st, path, at, holder] {
+                    if (st->writes[{cp, fp}] != stamp) return;  // set again later: the later value holds
+                    void* p = fp->isArray ? fp->elem(cp, index) : fp->addr(cp);
                     Obj o = resolve(holder, path, *at);
                     if (fp->kind == FieldKind::Object) {
                         *static_cast<Obj*>(p) = o;
@@ -186,12 +220,13 @@ struct Builder {
     }
 
     void loadField(Component& c, const FieldInfo& f, const yaml::Node& n, Obj holder) {
+        const unsigned stamp = ++state->writes[{&c, &f}];
         if (f.isArray) {
             if (!n.isSequence()) ctx.fail(n, "field '" + f.name + "' expects a list");
             f.resize(&c, n.size());
-            for (size_t i = 0; i < n.size(); ++i) loadValue(f, f.elem(&c, i), n[i], holder);
+            for (size_t i = 0; i < n.size(); ++i) loadValue(f, c, i, stamp, n[i], holder);
         } else {
-            loadValue(f, f.addr(&c), n, holder);
+            loadValue(f, c, 0, stamp, n, holder);
         }
     }
 
@@ -206,6 +241,7 @@ struct Builder {
         } else {
             ctx.fail(item, "a component is written as ClassName: { field: value }");
         }
+        count(item, false);
         const ClassInfo* cls = ClassRegistry::find(clsName);
         if (!cls) ctx.fail(item, "unknown component '" + clsName + "'");
         if (!cls->create) ctx.fail(item, "component '" + clsName + "' cannot be created");
@@ -246,6 +282,7 @@ struct Builder {
     }
 
     void loadBinding(GameObject& g, EventKind kind, const yaml::Node& n) {
+        count(n, false);
         EventBinding b;
         b.kind = kind;
         b.line = ctx.line(n);
@@ -376,8 +413,9 @@ struct Builder {
             }
         } else {
             if (!node.find("name")) ctx.fail(node, "an object needs a name");
+            count(node, true);
             o = w.createDetached("");
-            if (created) created->push_back(o);
+            state->created.push_back(o);
             applyCommon(*o, node, false);
         }
         --ctx.depth;
@@ -391,7 +429,7 @@ struct Builder {
         if (++prefabDepth > 8) ctx.fail(at, "prefabs nested more than 8 deep (a prefab that contains itself?)");
         std::unique_ptr<yaml::Document> doc;
         try {
-            doc = std::make_unique<yaml::Document>(yaml::parse(readFile(it->second), it->second));
+            doc = std::make_unique<yaml::Document>(yaml::parse(SceneLoader::readSceneFile(it->second), it->second));
         } catch (const yaml::ParseError& e) {
             throw SceneError(e.what());
         }
@@ -404,7 +442,7 @@ struct Builder {
         auto sub = std::make_unique<Builder>(Builder{*inner});
         sub->sceneRoots = sceneRoots;
         sub->runtime = runtime;
-        sub->created = created;
+        sub->state = state;
         sub->prefabDepth = prefabDepth;
         sub->ctxOwner = std::move(inner);
         sub->docOwner = std::move(doc);
@@ -424,8 +462,9 @@ void discardAll(const std::vector<Obj>& created) {
 
 std::vector<Obj> runBuild(const yaml::Node& doc, SceneLoadContext& ctx, Builder& b) {
     std::vector<Obj> roots;
-    std::vector<Obj> created;
-    b.created = &created;
+    BuildState state;
+    b.state = &state;
+    std::vector<Obj>& created = state.created;
     try {
         const yaml::Node* objects = doc.find("objects");
         if (!objects || !objects->isSequence())
@@ -450,7 +489,21 @@ std::vector<Obj> runBuild(const yaml::Node& doc, SceneLoadContext& ctx, Builder&
 
 }  // namespace
 
+std::string SceneLoader::readSceneFile(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    if (!ec) checkSize(static_cast<size_t>(bytes), path);
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw SceneError(path + ": cannot open the file");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string text = ss.str();
+    checkSize(text.size(), path);  // a file that grew while it was read
+    return text;
+}
+
 std::vector<Obj> SceneLoader::build(const std::string& text, const std::string& file) {
+    checkSize(text.size(), file);
     yaml::Document doc;
     try {
         doc = yaml::parse(text, file);
@@ -467,9 +520,10 @@ Obj SceneLoader::buildPrefab(const std::string& name) {
     SceneLoadContext ctx("prefab " + name);
     Builder b{ctx};
     b.runtime = true;
-    std::vector<Obj> created;
-    b.created = &created;
-    const yaml::Node at;  // from no file: line 0
+    BuildState state;
+    b.state = &state;
+    std::vector<Obj>& created = state.created;
+    const yaml::Node at{};  // from no file: line 0
     try {
         Obj o = b.instantiatePrefab(name, at);
         for (size_t i = 0; i < ctx.fixups().size(); ++i) ctx.fixups()[i]();

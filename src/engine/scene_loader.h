@@ -59,6 +59,15 @@ class SceneLoader {
 public:
     /// Maximum nesting of objects in one file.
     static constexpr int kMaxDepth = 48;
+    /// Most objects one scene file (with the prefabs it places) may make.
+    static constexpr size_t kMaxObjects = 50000;
+    /// Most objects, components, field values and bindings together that one scene file may make.
+    static constexpr size_t kMaxParts = 1000000;
+    /// Largest scene or prefab file.
+    static constexpr size_t kMaxFileBytes = size_t{8} << 20;
+
+    /// Reads a scene or prefab file; throws SceneError when it cannot be read or is too large.
+    static std::string readSceneFile(const std::string& path);
 
     /// Builds every object of a scene file (text already read) as detached, inactive roots.
     /// Throws SceneError; on error nothing of the file is left in the world.

@@ -1,7 +1,5 @@
 #include "engine/scene_manager.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
+#include "engine/yaml/document.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -20,20 +19,25 @@ void SceneManager::loadCatalogue(const std::string& assetsRoot) {
     root_ = assetsRoot;
     names_.clear();
     const std::string path = (fs::path(assetsRoot) / "scenes" / "build.yaml").string();
-    YAML::Node doc;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw SceneError(path + ": cannot read the scene catalogue");
+    std::stringstream text;
+    text << f.rdbuf();
+    yaml::Document doc;
     try {
-        doc = YAML::LoadFile(path);
-    } catch (const YAML::Exception& e) {
-        throw SceneError(path + ": cannot read the scene catalogue: " + e.what());
+        doc = yaml::parse(text.str(), path);
+    } catch (const yaml::ParseError& e) {
+        throw SceneError(std::string("cannot read the scene catalogue: ") + e.what());
     }
-    if (!doc["scenes"] || !doc["scenes"].IsSequence()) throw SceneError(path + ":1: the catalogue holds a list 'scenes'");
-    for (const YAML::Node& n : doc["scenes"]) {
-        const std::string name = n.as<std::string>();
+    const yaml::Node* scenes = doc.root().find("scenes");
+    if (!scenes || !scenes->isSequence()) throw SceneError(path + ":1: the catalogue holds a list 'scenes'");
+    for (const yaml::Node& n : scenes->items()) {
+        const std::string name = n.str();
         // Catalogue names become file names: keep them plain.
-        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        const bool plain = n.isScalar() && !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
         });
-        if (!plain) throw SceneError(path + ":" + std::to_string(n.Mark().line + 1) + ": bad scene name '" + name + "'");
+        if (!plain) throw SceneError(path + ":" + std::to_string(n.line()) + ": bad scene name '" + name + "'");
         names_.push_back(name);
     }
 }
@@ -101,15 +105,15 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
 
 bool SceneManager::build(const std::string& name, bool additive) {
     const std::string path = (fs::path(root_) / "scenes" / (name + ".yaml")).string();
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        lastError_ = path + ": cannot open the scene file";
+    std::string text;
+    try {
+        text = SceneLoader::readSceneFile(path);
+    } catch (const SceneError& e) {
+        lastError_ = e.what();
         log::error("scene '{}' was not loaded: {}", name, lastError_);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return loadFromText(ss.str(), path, name, additive);
+    return loadFromText(text, path, name, additive);
 }
 
 bool SceneManager::loadNow(const std::string& name, bool additive) {

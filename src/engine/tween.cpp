@@ -1,7 +1,9 @@
 #include "engine/tween.h"
 
 // GCC 12 reports a false maybe-uninitialized on copies of the argument variant in vectors.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <cmath>
 

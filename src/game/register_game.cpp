@@ -28,6 +28,7 @@
 #include "game/shell/exit_panel.h"
 #include "game/shell/flower_particle.h"
 #include "game/shell/home_manager.h"
+#include "game/shell/idle_hint.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/obj_manager.h"
 #include "game/shell/row_layout.h"
@@ -48,6 +49,8 @@ void registerGameComponents() {
     ClassRegistry::add(ExitPanel::staticClass());
     ClassRegistry::add(FlowerParticle::staticClass());
     ClassRegistry::add(HomeManager::staticClass());
+    ClassRegistry::add(IdleHint::staticClass());
+    ClassRegistry::add(HintStep::staticClass());
     ClassRegistry::add(MenuManager::staticClass());
     ClassRegistry::add(ObjManager::staticClass());
     ClassRegistry::add(SettingPanel::staticClass());

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/camera_math.h"
 #include "engine/components/camera.h"
 #include "engine/components/ui.h"
 #include "engine/engine.h"
@@ -639,6 +640,10 @@ std::string ScriptRunner::dumpTree() const {
         if (!g.tag().empty()) out += ", \"tag\": " + jsonText(g.tag().str());
         out += fmt::format(", \"pos\": [{}, {}, {}]", p.x, p.y, p.z);
         if (g.keptAcrossLoads() && !g.parent()) out += ", \"kept\": true";
+        const ReferenceRect r = referenceRect(g);
+        out += fmt::format(", \"rect\": [{:g}, {:g}, {:g}, {:g}]", std::round(r.x * 10) / 10, std::round(r.y * 10) / 10,
+                           std::round(r.w * 10) / 10, std::round(r.h * 10) / 10);
+        if (EventSystem::takesTouches(g)) out += ", \"touchable\": true";
         out += ", \"components\": [";
         for (size_t i = 0; i < g.components().size(); ++i) {
             const Component& c = *g.components()[i];

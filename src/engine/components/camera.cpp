@@ -3,6 +3,8 @@
 #include "engine/camera_math.h"
 #include "engine/engine.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Camera::describe(Describe<Camera>& d) {
@@ -57,6 +59,25 @@ Vec2 screenToWorld2D(Vec2 screen, int outW, int outH) {
     const Viewport v = ref.viewport(static_cast<float>(outW), static_cast<float>(outH));
     const float ppu = v.h / (2 * ref.orthoSize);
     return {(screen.x - v.x - v.w * 0.5f) / ppu, (screen.y - v.y - v.h * 0.5f) / ppu};
+}
+
+ReferenceRect referenceRect(const GameObject& g) {
+    Camera ref;  // the reference view at the origin when the scene has no camera
+    Camera* c = Camera::main();
+    const float ppu = 540.0f / (c ? c->orthoSize : ref.orthoSize);
+    const Vec2 cam = c ? c->go().position().xy() : Vec2{};
+    const Affine2 m = g.worldMatrix();
+    const Vec2 half = g.size() * 0.5f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {
+        const Vec2 p = m.apply(corner);
+        const float sx = 960.0f + (p.x - cam.x) * ppu, sy = 540.0f + (p.y - cam.y) * ppu;
+        x0 = std::min(x0, sx);
+        y0 = std::min(y0, sy);
+        x1 = std::max(x1, sx);
+        y1 = std::max(y1, sy);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace engine

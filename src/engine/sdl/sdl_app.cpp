@@ -168,6 +168,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                             (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                         SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     }
+                    if (options_.onKey) options_.onKey(SDL_GetKeyName(ev.key.keysym.sym));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

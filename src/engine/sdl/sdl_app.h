@@ -27,6 +27,8 @@ struct SdlAppOptions {
     SdlRendererOptions renderer;
     /// Called once the window's renderer exists (e.g. as the script runner's screenshot target).
     std::function<void(SdlRenderer&)> onReady;
+    /// Sees every key press by SDL key name ("F12"), after the game's own keys.
+    std::function<void(const std::string&)> onKey;
 };
 
 class SdlApp {

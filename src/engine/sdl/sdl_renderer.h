@@ -48,7 +48,7 @@ class SdlRenderer : public RenderBackend {
     void present();
     SDL_Renderer* sdl() const { return r_; }
     /// Drops every cached texture and font (after the catalogue changed, or to free memory).
-    void clearCaches();
+    void clearCaches() override;
     /// Number of picture textures in the cache (tests).
     size_t pictureCacheSize() const { return pictures_.size(); }
     /// The font file in use, or "" when none was found (texts are then not drawn).

@@ -234,6 +234,7 @@ class Parser {
     std::vector<Node> scratch_;  // children of the open collections, innermost last
     std::vector<Open> open_;
     std::unordered_map<std::string, Node> anchors_;  // the latest node of each name
+    std::unordered_map<std::string_view, size_t> seen_;  // keys of a large map being checked
     size_t emptyValue_ = kNone;  // scratch_ index of an empty null that takes the next event's line
 
     [[noreturn]] void fail(int line, const std::string& what) const { throw ParseError(file_, line, what); }
@@ -301,6 +302,28 @@ class Parser {
         open_.push_back(Open{type, scratch_.size(), line, std::string(chars(anchor))});
     }
 
+    // A key written twice in one map would set the same thing twice, the first silently lost.
+    // The keys of the map being closed are scratch_[start], [start + 2], ...
+    void checkUniqueKeys(size_t start, size_t entries) {
+        const auto keyText = [&](size_t i) { return scratch_[start + 2 * i].text(); };
+        const auto duplicate = [&](size_t i, size_t first) {
+            const Node& k = scratch_[start + 2 * i];
+            fail(k.line(), "duplicate key '" + std::string(k.text()) + "' (first on line " +
+                               std::to_string(scratch_[start + 2 * first].line()) + ")");
+        };
+        if (entries < 16) {
+            for (size_t i = 1; i < entries; ++i)
+                if (scratch_[start + 2 * i].isScalar())
+                    for (size_t j = 0; j < i; ++j)
+                        if (scratch_[start + 2 * j].isScalar() && keyText(j) == keyText(i)) duplicate(i, j);
+            return;
+        }
+        seen_.clear();
+        for (size_t i = 0; i < entries; ++i)
+            if (scratch_[start + 2 * i].isScalar())
+                if (auto [it, fresh] = seen_.emplace(keyText(i), i); !fresh) duplicate(i, it->second);
+    }
+
     // Moves the children of the innermost collection from scratch_ into the arena as one block.
     void close() {
         Open o = std::move(open_.back());
@@ -316,6 +339,7 @@ class Parser {
             n.items_ = items;
         } else {
             n.size_ = static_cast<uint32_t>(count / 2);
+            checkUniqueKeys(o.start, n.size_);
             Entry* entries = doc_.entries_.take(n.size_);
             for (size_t i = 0; i < n.size_; ++i)
                 entries[i] = Entry{scratch_[o.start + 2 * i], scratch_[o.start + 2 * i + 1]};

@@ -126,7 +126,7 @@ class Document {
 };
 
 /// Parses `text`; `file` names it in errors. Throws ParseError on malformed YAML, a second
-/// document, a list or map as a key, or nesting deeper than 512.
+/// document, a list or map as a key, a key written twice in one map, or nesting deeper than 512.
 Document parse(std::string_view text, const std::string& file);
 
 }  // namespace engine::yaml

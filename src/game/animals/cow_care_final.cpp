@@ -191,6 +191,7 @@ void CowCareFinal::OnMilkEndDrag() {
 void CowCareFinal::CowClickFun() {
     // Taps during the milking would stack more level tweens and end it more than once.
     if (tweens().isTweening(MilkLevelObj)) return;
+    ArrowAnim1->setActive(false);  // the arrow of a step that is done must not linger
     AudioControl::playLoop(0);
     EM::ValueUpdate(MilkLevelObj, 0, 1, 4, gameObject(), "OnUpdate", "OnComplete1");
 }
@@ -212,6 +213,7 @@ void CowCareFinal::finalClickFun() {
     // A second tap while the milk flies would take the mid-flight spot as its home.
     if (tweens().isTweening(FinalObj)) return;
     tweens().stopAll(MilkLevelObj);
+    ArrowAnim2->setActive(false);
     AudioControl::playOnce(2);
     FinalObj->setActive(true);
     DummyPos = FinalObj->position();
@@ -229,6 +231,7 @@ void CowCareFinal::FinishCowCare(Obj Obj) {
     // One milking gives one product: taps while it flies away count nothing.
     if (tweens().isTweening(Obj)) return;
     AudioControl::click();
+    Arrow3->setActive(false);
     Finalpos = Obj->position();
     ProgressStore& s = store();
     const int cows = s.getInt("CowCount");

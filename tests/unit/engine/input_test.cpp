@@ -141,3 +141,41 @@ TEST_F(InputTest, ScreenToWorldUsesTheCameraAtDepth100) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, AnObjectFlattenedToNothingTakesNoTouch) {
+    Obj a = square("A", canvas);
+    a->setLocalPosition({300, 0, 0});  // the constant mapping of a flat matrix lands inside
+    bind(a, EventKind::Click, "Click", Arg(a));
+    for (Vec3 s : {Vec3{0, 0, 0}, Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+        a->setLocalScale(s);
+        rec->got.clear();
+        pointer(PointerEvent::Down, 100, 100);  // far from where the object would be
+        pointer(PointerEvent::Up, 100, 100);
+        EXPECT_TRUE(rec->got.empty()) << s.x << "," << s.y;
+    }
+}
+
+TEST_F(InputTest, DragsObeyTheGroupsOfTheObjectThatHandlesThem) {
+    // A draggable holder whose input is switched off, with a picture in a group of its own that
+    // ignores its parents (it stays visible and pressable as a button).
+    Obj holder = w().create("Holder", canvas);
+    auto* group = holder->addComponent<CanvasGroup>();
+    Obj pic = square("Pic", holder);
+    pic->addComponent<CanvasGroup>()->ignoreParentGroups = true;
+    bind(holder, EventKind::BeginDrag, "Begin", Arg(holder));
+    bind(holder, EventKind::Drag, "Drag");
+    bind(holder, EventKind::EndDrag, "End");
+    for (bool on : {false, true}) {
+        group->interactable = group->blocksRaycasts = on;
+        rec->got.clear();
+        pointer(PointerEvent::Down, 960, 540);
+        pointer(PointerEvent::Move, 1100, 540);
+        pointer(PointerEvent::Up, 1100, 540);
+        EXPECT_EQ(rec->got, on ? (std::vector<std::string>{"begin Holder", "drag", "end"}) : std::vector<std::string>{})
+            << on;
+    }
+}
+
+}  // namespace

@@ -1,4 +1,8 @@
 // Scene files: what loads, and errors that name the file, the line and the problem.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets.h"
 #include "engine/components/ui.h"
 #include "engine/scene_loader.h"
 #include "game/register_game.h"
@@ -99,9 +103,19 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheLineAndTheProblem) {
         indent += "    ";
     }
     deep += indent + "- name: Leaf\n";
+    // Aliases that repeat ten objects ten times over, five levels deep: 111,111 objects.
+    std::string bomb = "objects:\n  - name: R\n    children:\n      - &a0 {name: N}\n";
+    for (int level = 1; level <= 5; ++level) {
+        bomb += "      - &a" + std::to_string(level) + " {name: N, children: [";
+        for (int i = 0; i < 10; ++i) bomb += (i ? ", *a" : "*a") + std::to_string(level - 1);
+        bomb += "]}\n";
+    }
     const struct {
         std::string text, expect;
     } cases[] = {
+        {bomb, "test.yaml:4: the file makes more than 50000 objects"},
+        {"objects:\n  - name: A\n    name: B\n", "test.yaml:3: duplicate key 'name' (first on line 2)"},
+        {"objects:\n" + std::string(9 << 20, '#'), "test.yaml:1: the file is larger than 8 MiB"},
         {"objects:\n  - name: A\n    components:\n      - Holder: { cuont: 1 }\n", "test.yaml:4: unknown field 'cuont' on Holder"},
         {"objects:\n  - name: A\n    components:\n      - Nope\n", "test.yaml:4: unknown component 'Nope'"},
         {"objects:\n  - name: A\n    components:\n      - Holder:\n          target: /Missing/Thing\n",
@@ -185,6 +199,35 @@ TEST_F(CatalogueTest, PrefabsBuildAtRunTimeWithReferencesIntoTheWorld) {
     EXPECT_TRUE(button->getComponent<Image>());
     EXPECT_THROW(SceneLoader::buildPrefab("NoSuchPrefab"), SceneError);
     e->world().discardDetached(button);
+}
+
+}  // namespace
+
+namespace {
+
+// A prefab that sets an array of references and a reference, placed by a scene that sets both
+// again: the scene's values hold, and nothing is written through the storage they replaced.
+TEST_F(SceneLoaderTest, AnInstanceSetsTheReferenceFieldsOfItsPrefabOverAgain) {
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "loader_prefabs";
+    std::filesystem::create_directories(root / "prefabs");
+    std::ofstream(root / "prefabs" / "Lister.yaml") << "object:\n  name: Lister\n"
+                                                       "  children: [{name: A}, {name: B}]\n"
+                                                       "  components:\n    - Holder: { list: [A, B, A], target: A }\n";
+    Assets::setRoot(root.string());
+    const bool loaded = e->scenes().loadFromText(
+        "objects:\n  - prefab: Lister\n    components:\n      - Holder: { list: [B], target: B }\n"
+        "  - prefab: Lister\n    name: Longer\n    components:\n      - Holder: { list: [B, B, B, B, B, B, B, B] }\n",
+        "test.yaml", "T");
+    Assets::setRoot(MEADOW_ASSETS_DIR);
+    ASSERT_TRUE(loaded) << e->scenes().lastError();
+    Obj b = w().findByPath("/Lister/B");
+    auto* h = w().findByPath("/Lister")->getComponent<Holder>();
+    EXPECT_EQ(h->list, std::vector<Obj>{b});
+    EXPECT_EQ(h->target, b);
+    Obj longerB = w().findByPath("/Longer/B");
+    auto* longer = w().findByPath("/Longer")->getComponent<Holder>();
+    EXPECT_EQ(longer->list, std::vector<Obj>(8, longerB));
+    EXPECT_EQ(longer->target, w().findByPath("/Longer/A"));
 }
 
 }  // namespace

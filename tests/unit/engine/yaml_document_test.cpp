@@ -171,6 +171,10 @@ TEST(YamlDocument, ErrorsNameTheFileAndLine) {
         {"[a b c\n",
          "t.yaml:2: did not find expected ',' or ']' (while parsing a flow sequence from line 1)"},
         {"a: 1\nb: \xff\n", "t.yaml:2: invalid leading UTF-8 octet"},
+        {"a: 1\nb:\n  c: 1\n  c: 2\n", "t.yaml:4: duplicate key 'c' (first on line 3)"},
+        {"{k0: 0, k1: 1, k2: 2, k3: 3, k4: 4, k5: 5, k6: 6, k7: 7, k8: 8, k9: 9, k10: 10, k11: 11, k12: 12,\n"
+         " k13: 13, k14: 14, k15: 15, k16: 16, k5: 5}\n",
+         "t.yaml:2: duplicate key 'k5' (first on line 1)"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,8 @@
+#pragma once
+// Makes the framework's scene components known to scene files by name.
+
+namespace Zorvane {
+
+void registerFrameworkComponents();
+
+}  // namespace Zorvane
