@@ -2,7 +2,11 @@
 // choices, and the video-locked items; on the real scene and on a small scene with the defaults.
 #include <string>
 
+#include <algorithm>
+
 #include "../shell/shell_fixture.h"
+#include "engine/camera_math.h"
+#include "engine/input.h"
 #include "game/market/dressup_manager.h"
 #include "game/market/video_ad_handler.h"
 
@@ -199,6 +203,31 @@ TEST_F(DressupTest, VideoLockedItemShowsItsMarkerUntilUnlockedThenNeverAgain) {
     e->runFor(0.1f);
     EXPECT_TRUE(active(again.RewardButtons[2]));
     EXPECT_EQ(again.RewardButtons[2]->name(), "8");
+}
+
+TEST_F(DressupTest, EveryItemPageAndPopupKeepsTouchTargetsAtLeast120Pixels) {
+    DressupManager& d = open();
+    std::string small;
+    const auto check = [&](const std::string& where) {
+        e->runFor(0.1f);
+        w().forEach([&](GameObject& g) {
+            if (!EventSystem::takesTouches(g)) return;
+            const ReferenceRect r = referenceRect(g);
+            if (std::min(r.w, r.h) < 119.5f) small += "\n  " + where + ": " + g.path();
+        });
+    };
+    for (size_t part = 0; part < d.Panel2Btns.size(); ++part) {
+        d.Panel2ButtonClick(d.Panel2Btns[part]);
+        check("part " + std::to_string(part));
+        d.Panel3BtnPrevNext(1);
+        check("part " + std::to_string(part) + " page 2");
+    }
+    for (const char* popup : {"/Canvas/BuyPopup", "/Canvas/WatchPopup", "/Canvas/NoVideoPopup"}) {
+        at(popup)->setActive(true);
+        check(popup);
+        at(popup)->setActive(false);
+    }
+    EXPECT_TRUE(small.empty()) << "touch targets under 120 px:" << small;
 }
 
 }  // namespace
