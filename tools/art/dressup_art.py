@@ -411,7 +411,7 @@ def backdrops():
     cloud = lambda x, y, k: f'''<g transform="translate({x} {y}) scale({k})"><path d="M0 60 Q0 20 40 24 Q56 -10 100 4 Q140 -12 160 30 Q200 30 196 64 Q196 90 160 90 L30 90 Q0 90 0 60 Z" fill="#FFFFFF" {st(6)}/></g>'''
     svg("bg_garden", 1920, 1080, f'''
 <rect x="0" y="0" width="1920" height="1080" fill="#CDEFFF"/>
-<circle cx="1720" cy="200" r="90" fill="#FFD84A" {st(8)}/>
+<circle cx="880" cy="270" r="75" fill="#FFD84A" {st(8)}/>
 {cloud(220, 140, 1.4)}{cloud(1100, 90, 1.1)}
 {hills("#A8E07A", "#7CCF5B")}
 <path d="M0 760 L1920 760" fill="none" stroke="#E0A060" stroke-width="18"/>

@@ -147,6 +147,19 @@ TEST_F(LocksTest, ALockWhosePriceWasAlreadyPaidOnceOpensNoPopup) {
     EXPECT_EQ(e->store().getInt("TotalCoins_"), 99);
 }
 
+TEST_F(LocksTest, ReactivatedManagerShowsTheStoredStateAgainWithoutNewButtons) {
+    open();
+    Obj locks = at("/Canvas/CoinLocks");
+    const size_t children = locks->childCount();
+    locks->setActive(false);
+    e->store().setString("DressBackdrops", "01");
+    locks->setActive(true);
+    EXPECT_EQ(locks->childCount(), children);
+    EXPECT_TRUE(coins().rewardBtns[0]->activeSelf());
+    EXPECT_FALSE(coins().rewardBtns[1]->activeSelf());
+    EXPECT_TRUE(touchable("/Canvas/Backdrops/2"));
+}
+
 // ---- video locks and the reward video handler ---------------------------------------------------
 
 TEST_F(LocksTest, VideoWatchedToItsRewardOpensTheLockAndAVideoClosedEarlyOpensNothing) {
