@@ -205,6 +205,29 @@ TEST_F(DressupTest, VideoLockedItemShowsItsMarkerUntilUnlockedThenNeverAgain) {
     EXPECT_EQ(again.RewardButtons[2]->name(), "8");
 }
 
+TEST_F(DressupTest, CoinMarkedItemsStayLockedOnEveryVisitAndKeepNoKey) {
+    DressupManager& d = open();
+    d.isRewardCoinAvailable = true;
+    d.rewardCoin = {13, 16};
+    for (int i = 0; i < 3; ++i) d.Coinrewards.push_back(w().create("Coin" + std::to_string(i), at("/Canvas")));
+    d.Panel2ButtonClick(d.Panel2Btns[2]);
+    e->runFor(0.1f);
+    EXPECT_FALSE(active(d.Coinrewards[0]));
+    EXPECT_TRUE(active(d.Coinrewards[1]));
+    EXPECT_EQ(d.Coinrewards[1]->name(), "13");
+    EXPECT_EQ(d.Coinrewards[1]->parent(), d.Panel3);
+    EXPECT_NEAR(d.Coinrewards[1]->position().x, slot(1)->position().x, 1e-4f);
+    EXPECT_FALSE(EventSystem::groupsAllowRaycast(*slot(1)));
+    EXPECT_TRUE(EventSystem::groupsAllowRaycast(*slot(0)));
+    d.Panel3BtnPrevNext(1);
+    e->runFor(0.1f);
+    EXPECT_FALSE(active(d.Coinrewards[0]));
+    EXPECT_TRUE(active(d.Coinrewards[1]));
+    EXPECT_EQ(d.Coinrewards[1]->name(), "16");
+    EXPECT_TRUE(EventSystem::groupsAllowRaycast(*slot(0))) << "the page's other items are free again";
+    for (const StoreEntry& entry : e->store().entries()) EXPECT_EQ(entry.key.find("16"), std::string::npos) << entry.key;
+}
+
 TEST_F(DressupTest, EveryItemPageAndPopupKeepsTouchTargetsAtLeast120Pixels) {
     DressupManager& d = open();
     std::string small;
