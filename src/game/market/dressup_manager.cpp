@@ -74,6 +74,7 @@ void DressupManager::describe(Describe<DressupManager>& d) {
         .field("RewardButtonParent", &DressupManager::RewardButtonParent)
         .field("AdPopups", &DressupManager::AdPopups)
         .field("isVideoAdAvailable", &DressupManager::isVideoAdAvailable)
+        .field("AdPopupItem", &DressupManager::AdPopupItem)
         .field("isRewardCoinAvailable", &DressupManager::isRewardCoinAvailable)
         .field("rewardCoin", &DressupManager::rewardCoin)
         .field("Coinrewards", &DressupManager::Coinrewards)
@@ -330,6 +331,9 @@ void DressupManager::CheckRewardLocks() {
 
 void DressupManager::RewardButtonClick(Obj obj) {
     curRewardButton = obj;
+    int n = 0;
+    if (Image* shown = AdPopupItem.get(); shown && nameAsInt(obj->name(), n) && static_cast<size_t>(n) < ModelPartsSpr.size())
+        shown->sprite = ModelPartsSpr[static_cast<size_t>(n)];
     if (AdPopups.size() < 2) return;
     setActiveIf(AdPopups[isVideoAdAvailable ? 0 : 1], true);
 }

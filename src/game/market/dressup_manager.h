@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particles.h"
+#include "engine/components/ui.h"
 #include "engine/math.h"
 
 namespace game {
@@ -53,6 +54,8 @@ public:
     Obj RewardButtonParent;                      ///< where idle markers wait
     std::vector<Obj> AdPopups;                   ///< 0 watch popup, 1 no-video popup
     bool isVideoAdAvailable = false;
+    /// Optional: the watch popup's picture of the item the video would open.
+    engine::Ref<engine::Image> AdPopupItem;
     bool isRewardCoinAvailable = false;          ///< coin markers in use
     std::vector<int> rewardCoin;                 ///< coin-locked item numbers
     std::vector<Obj> Coinrewards;                ///< one coin marker per slot

@@ -9,6 +9,7 @@
 #include "game/market/reward_coin_manager.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/extension_methods.h"
+#include "game/shell/obj_manager.h"
 #include "game/shell/top_panel.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void TopPanelCoincnt::describe(Describe<TopPanelCoincnt>& d) {
         .field("BuyPopup", &TopPanelCoincnt::BuyPopup)
         .field("Buy", &TopPanelCoincnt::Buy)
         .field("OutofStock", &TopPanelCoincnt::OutofStock)
+        .field("OfferImg", &TopPanelCoincnt::OfferImg)
         .state("curId", &TopPanelCoincnt::curId)
         .state("curId1", &TopPanelCoincnt::curId1)
         .handler("AddCoins", &TopPanelCoincnt::AddCoins)
@@ -75,10 +77,18 @@ void TopPanelCoincnt::CheckCoinStore(Obj Obj) {
             m->curRewardBtn = m->rewardBtns[static_cast<size_t>(curId)];
         m->AssignGamObj(curId);
     }
+    showOffer(Obj);
     ExtensionMethods::popUp(BuyPopup, 0, 1, 1);
     const bool enough = total >= price;
     OutofStock->setActive(!enough);
     Buy->setActive(enough);
+}
+
+void TopPanelCoincnt::showOffer(Obj lockButton) {
+    Image* shown = OfferImg.get();
+    const ObjManager* rec = lockButton->getComponent<ObjManager>();
+    if (!shown || !rec || rec->myParts.empty() || !rec->myParts[0]) return;
+    if (const Image* img = rec->myParts[0]->getComponent<Image>()) shown->sprite = img->sprite;
 }
 
 void TopPanelCoincnt::buybtnclk() {

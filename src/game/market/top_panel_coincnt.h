@@ -21,6 +21,9 @@ public:
     engine::Obj BuyPopup;
     engine::Obj Buy;                         ///< the buy button
     engine::Obj OutofStock;                  ///< shown instead of Buy when the coins do not suffice
+    /// Optional: shows the picture of the locked object on offer (the lock button's record
+    /// names it), so that a child who cannot read sees what the coins buy.
+    engine::Ref<engine::Image> OfferImg;
 
     static engine::Ref<TopPanelCoincnt> instance;
 
@@ -35,6 +38,7 @@ public:
 
 private:
     int priceOf(int lock) const;
+    void showOffer(engine::Obj lockButton);
     void showTotal();
 };
 

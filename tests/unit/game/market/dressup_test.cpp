@@ -181,6 +181,7 @@ TEST_F(DressupTest, VideoLockedItemShowsItsMarkerUntilUnlockedThenNeverAgain) {
     d.isVideoAdAvailable = true;
     d.RewardButtonClick(marker);
     EXPECT_TRUE(active(d.AdPopups[0]));
+    EXPECT_EQ(spriteAt("/Canvas/WatchPopup/Item"), "dressup/item_2") << "the popup shows what the video opens";
     d.PlayVideoAds();
     EXPECT_FALSE(active(d.AdPopups[0]));
 

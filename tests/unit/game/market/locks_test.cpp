@@ -94,6 +94,7 @@ TEST_F(LocksTest, BuyingTheSecondLockStoresItPaysAndSurvivesReEntry) {
     EXPECT_TRUE(at("/Canvas/BuyPopup/Buy")->activeSelf());
     EXPECT_EQ(comp<Text>("/Canvas/BuyPopup/Have/Value").text, "40");
     EXPECT_EQ(comp<Text>("/Canvas/BuyPopup/Need/Value").text, "30");
+    EXPECT_EQ(spriteAt("/Canvas/BuyPopup/Offer"), "dressup/bg_snow") << "the popup shows what the coins buy";
     popup().buybtnclk();
     EXPECT_EQ(e->store().getString("DressBackdrops"), "01");
     EXPECT_EQ(e->store().getInt("TotalCoins_"), 10);
