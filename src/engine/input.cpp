@@ -1,7 +1,5 @@
 #include "engine/input.h"
 
-#include <cmath>
-
 #include "engine/camera_math.h"
 #include "engine/components/ui.h"
 #include "engine/engine.h"
@@ -77,12 +75,14 @@ bool EventSystem::takesTouches(const GameObject& g) {
         if (c->role() == Component::Role::Image && c->enabled() && static_cast<Image*>(c.get())->raycastTarget)
             target = true;
     if (!target || !groupsAllowRaycast(g)) return false;
-    // A rect shrunk to nothing (a pop-up at scale 0) cannot be hit.
-    const Affine2 m = g.worldMatrix();
-    if (g.size().x <= 0 || g.size().y <= 0 || std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    // The hit test's rules: a rect shrunk to nothing cannot be hit, ...
+    if (g.size().x <= 0 || g.size().y <= 0 || !g.worldMatrix().invertible()) return false;
+    // ... and something must answer: a drag where input is on, a pointer or click binding, or a
+    // button that can be clicked.
     for (const GameObject* x = &g; x; x = x->parent().get()) {
-        for (EventKind k : {EventKind::BeginDrag, EventKind::Drag, EventKind::PointerDown, EventKind::PointerUp,
-                            EventKind::Click})
+        if ((x->hasBinding(EventKind::BeginDrag) || x->hasBinding(EventKind::Drag)) && groupsInteractable(*x))
+            return true;
+        for (EventKind k : {EventKind::PointerDown, EventKind::PointerUp, EventKind::Click})
             if (x->hasBinding(k)) return true;
         if (auto* b = x->getComponent<Button>(); b && b->enabled() && b->interactable && groupsInteractable(*x))
             return true;
@@ -128,6 +128,8 @@ void EventSystem::down(Vec2 p) {
     pressPos_ = p;
     dragging_ = false;
     press_ = raycast(p);
+    pressedNow_ = press_;
+    pressBegan_ = true;
     drag_ = dragHandlerFor(press_);
     click_ = clickTarget(press_);
     if (GameObject* c = click_.get())
@@ -176,6 +178,8 @@ void EventSystem::up(Vec2 p) {
 }
 
 void EventSystem::process(Input& input) {
+    pressedNow_ = Obj();
+    pressBegan_ = false;
     for (const PointerEvent& e : input.takeQueue()) {
         switch (e.type) {
             case PointerEvent::Down:

@@ -70,6 +70,12 @@ public:
     /// and a drag, pointer or click binding or a clickable button answers from g or a parent.
     static bool takesTouches(const GameObject& g);
     Obj pressed() const { return press_; }
+    /// The object hit by a press that began in this frame (also when released in it), or null.
+    Obj pressedThisFrame() const { return pressedNow_; }
+    /// True when a press began in this frame (whatever it hit); pressPosition() is where.
+    bool pressBeganThisFrame() const { return pressBegan_; }
+    /// Screen pixels (origin bottom-left) of the last press.
+    Vec2 pressPosition() const { return pressPos_; }
     Obj dragging() const { return dragging_ ? drag_ : Obj(); }
     /// Fires the bindings of kind k on g (and Button clicks for ButtonClick).
     static void fire(GameObject& g, EventKind k);
@@ -86,6 +92,8 @@ private:
     Obj drag_;       // object that receives drag events
     Obj click_;      // object that would receive the click
     Obj downObj_;    // receiver of pointerDown / pointerUp
+    Obj pressedNow_; // hit by a press of this frame
+    bool pressBegan_ = false;
     Vec2 pressPos_{};
     bool dragging_ = false;
 };

@@ -6,6 +6,10 @@
 #include "engine/components/ui.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
+#include "engine/input.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,9 +20,36 @@ struct RenderSystem::Ctx {
     Vec2 toScreen(Vec2 w) const { return {w.x * ppu + ox, oy - w.y * ppu}; }
 };
 
+Vec2 RenderSystem::pressScale(const PressLook& p, float now) {
+    if (!p.obj) return {1, 1};
+    float k;  // 1 = fully squashed
+    if (p.upAt < 0) {
+        k = std::min(1.0f, (now - p.downAt) / 0.08f);
+    } else {
+        const float t = now - p.upAt;
+        if (t > 0.4f) return {1, 1};
+        // Springs back through the rest shape and settles.
+        k = std::exp(-t * 10.0f) * std::cos(t * 28.0f);
+    }
+    return {1 + 0.07f * k, 1 - 0.09f * k};
+}
+
+void RenderSystem::trackPress() {
+    const EventSystem& ev = Engine::current().events();
+    const float now = Engine::current().time().unscaledTime;
+    const Obj held = ev.dragging() ? Obj() : ev.pressed();
+    if (held != lastPressed_) {
+        if (press_.obj && press_.upAt < 0) press_.upAt = now;
+        if (GameObject* g = held.get(); g && EventSystem::takesTouches(*g)) press_ = {held, now, -1};
+        lastPressed_ = held;
+    }
+    squash_ = pressScale(press_, now);
+}
+
 void RenderSystem::draw(RenderBackend& b) {
     stats_ = {};
     Engine& e = Engine::current();
+    trackPress();
     const float W = static_cast<float>(b.width()), H = static_cast<float>(b.height());
     Camera* cam = Camera::main();
     Camera ref;
@@ -61,7 +92,8 @@ void RenderSystem::draw(RenderBackend& b) {
 void RenderSystem::drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx) {
     if (!g.activeInHierarchy()) return;
     ++stats_.objects;
-    const Affine2 m = parent * g.localMatrix();
+    Affine2 m = parent * g.localMatrix();
+    if (g.self() == press_.obj && (squash_.x != 1 || squash_.y != 1)) m = m * Affine2::trs({0, 0}, 0, squash_);
     float a = alpha;
     const auto& comps = g.components();
     for (const auto& cp : comps)
@@ -73,9 +105,6 @@ void RenderSystem::drawTree(GameObject& g, const Affine2& parent, float alpha, C
         const EraseMask* mask = nullptr;
         for (const auto& cp : comps)
             if (cp->role() == Component::Role::Mask && cp->enabled()) mask = static_cast<const EraseMask*>(cp.get());
-        const Button* button = nullptr;
-        for (const auto& cp : comps)
-            if (cp->role() == Component::Role::Button) button = static_cast<const Button*>(cp.get());
         for (const auto& cp : comps) {
             if (!cp->enabled()) continue;
             switch (cp->role()) {
@@ -84,7 +113,6 @@ void RenderSystem::drawTree(GameObject& g, const Affine2& parent, float alpha, C
                     Color col = img->color;
                     col.a *= a * img->rendererAlpha;
                     if (col.a <= 0.001f || !img->sprite) break;
-                    if (button && button->pressed) col = {col.r * 0.8f, col.g * 0.8f, col.b * 0.8f, col.a};
                     const Vec2 half = g.size() * 0.5f;
                     float x0 = -half.x, x1 = half.x, y0 = -half.y, y1 = half.y;
                     float u1 = 1, v0 = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/backend.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -26,10 +27,26 @@ public:
     /// Colour of the letterbox bars.
     Color barColor{0.36f, 0.23f, 0.16f, 1};
 
+    /// Press feedback: the object a finger holds (one that takes touches) is drawn squashed,
+    /// and springs back with a small bounce when it is let go or dragged away. Drawing only: the
+    /// object's transform and rect, and so the hit test, stay as they are.
+    struct PressLook {
+        Obj obj;
+        float downAt = 0;  ///< real seconds
+        float upAt = -1;   ///< real seconds; below 0 while held
+    };
+    const PressLook& pressLook() const { return press_; }
+    /// Horizontal and vertical scale of the press look at real time `now` (1, 1 when none).
+    static Vec2 pressScale(const PressLook& p, float now);
+
 private:
     struct Ctx;
     void drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx);
+    void trackPress();
     RenderStats stats_;
+    PressLook press_;
+    Obj lastPressed_;
+    Vec2 squash_{1, 1};
 };
 
 }  // namespace engine

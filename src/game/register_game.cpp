@@ -35,7 +35,9 @@
 #include "game/shell/setting_panel.h"
 #include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
+#include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
+#include "game/shell/touch_sound.h"
 
 namespace game {
 
@@ -56,7 +58,9 @@ void registerGameComponents() {
     ClassRegistry::add(SettingPanel::staticClass());
     ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
+    ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
+    ClassRegistry::add(TouchSound::staticClass());
     // Shell: drag component, pulsing and hold buttons, template managers
     ClassRegistry::add(CustomDrag::staticClass());
     ClassRegistry::add(CustomDragHandler::staticClass());

@@ -4,10 +4,50 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#define MEADOW_QUIET_ALSA 1
+#endif
+
 #include "engine/log.h"
+
+#ifdef MEADOW_QUIET_ALSA
+extern "C" {
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+static void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
+#endif
 
 namespace engine {
 namespace {
+
+// On a machine without a sound card the ALSA library prints a screen of configuration errors to
+// stderr while SDL probes it; our own log line says the same in one line. The library is the
+// one SDL loads later (same process), so its error handler is silenced while the device opens.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+#ifdef MEADOW_QUIET_ALSA
+        lib_ = dlopen("libasound.so.2", RTLD_LAZY);
+        if (lib_) set_ = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (set_) set_(&ignoreAlsaError);
+#endif
+    }
+    ~QuietAlsa() {
+#ifdef MEADOW_QUIET_ALSA
+        if (set_) set_(nullptr);  // the library's own handler again, for later real errors
+        if (lib_) dlclose(lib_);
+#endif
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+#ifdef MEADOW_QUIET_ALSA
+    void* lib_ = nullptr;
+    int (*set_)(AlsaErrorHandler) = nullptr;
+#endif
+};
 
 // A voice id is the channel (or, when recording only, the recorder's voice) in the low 16 bits
 // and that channel's play count above them, so an id kept after its sound ended never matches
@@ -25,13 +65,14 @@ int toMixVolume(float v) {
 SdlAudio::SdlAudio(int effectChannels, int musicChannels) {
     music_ = std::clamp(musicChannels, 0, 50);
     const int total = std::clamp(music_ + std::max(effectChannels, 1), 1, 250);
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::info("no sound device ({}): sounds are recorded, not played", SDL_GetError());
+        log::info("no sound device ({}): the game goes on without sound", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log::info("cannot open the sound device ({}): sounds are recorded, not played", Mix_GetError());
+        log::info("no sound device ({}): the game goes on without sound", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -26,6 +26,7 @@ void Cow::describe(Describe<Cow>& d) {
         .field("Plants", &Cow::Plants)
         .field("Step2", &Cow::Step2)
         .field("TotalDust", &Cow::TotalDust)
+        .field("BinClip", &Cow::BinClip)
         .state("DustCount", &Cow::DustCount)
         .state("CurrObj", &Cow::CurrObj)
         .handler("OnBeginDrag", &Cow::OnBeginDrag)
@@ -67,6 +68,7 @@ void Cow::Ondrag() { EM::getMousePosition(CurrObj); }
 void Cow::OnEndDrag() {
     if (EM::getDistance(CurrObj, DustBin) < 1) {
         AudioControl::playOnce(2);
+        AudioControl::playClip(BinClip);
         CurrObj->setActive(false);
         ++DustCount;
         emitFromChild(DustBin, 0, 25);

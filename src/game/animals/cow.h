@@ -24,6 +24,7 @@ public:
     engine::Obj Plants;                  ///< the overgrown plants
     engine::Obj Step2;                   ///< the stable step
     int TotalDust = 6;                   ///< pieces of rubbish to bin
+    engine::AudioClip BinClip;           ///< optional: played when a piece lands in the bin
     int DustCount = 0;                   ///< pieces binned so far
 
     engine::Obj CurrObj;

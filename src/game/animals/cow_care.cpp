@@ -88,6 +88,13 @@ int CowCare::currentNeed() const {
     return OrderArr[static_cast<size_t>(CurrProcessVal)];
 }
 
+// A card whose piece is built stays, faded, so that it no longer looks like something to drag.
+void CowCare::showBuilt(Obj card) {
+    if (!card) return;
+    EM::EnableDrag(card, false);
+    EM::setAlpha(card, 0.4f);
+}
+
 // ---- saving ------------------------------------------------------------------------------------
 
 void CowCare::saveCow(int i) const {
@@ -116,6 +123,8 @@ void CowCare::onEnable() {
     wallObj->setActive(true);
     EM::EnableDrag(PanelHouse, false);
     EM::EnableDrag(PanelWall, false);
+    showBuilt(PanelHouse);
+    showBuilt(PanelWall);
     ProgressStore& s = store();
     for (size_t i = 0; i < AnimalParent->childCount(); ++i) {
         CowCare* r = recordOf(AnimalParent->child(i));
@@ -211,6 +220,7 @@ void CowCare::OnEndDrag1() {
         store().setInt("House", 1);
         DummyHouse->setActive(true);
         EM::EnableDrag(currObj, false);
+        showBuilt(TempParent);
         if (!wallObj->activeSelf()) EM::arrowhandAnim(HandAnim, PanelWall, wallObj, 1);
     }
     if (currId == 1 && EM::getDistance(currObj, wallObj) < 2) {
@@ -218,6 +228,7 @@ void CowCare::OnEndDrag1() {
         store().setInt("Wall", 1);
         wallObj->setActive(true);
         EM::EnableDrag(currObj, false);
+        showBuilt(TempParent);
         if (!DummyHouse->activeSelf()) EM::arrowhandAnim(HandAnim, PanelHouse, HousePlace, 1);
     }
     putBack();

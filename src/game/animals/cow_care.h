@@ -87,6 +87,7 @@ public:
     static void describe(engine::Describe<CowCare>& d);
 
 private:
+    static void showBuilt(engine::Obj card);
     void saveCow(int i) const;
     void saveAllCows() const;
     void fillLoaderIcons(CowCare& r) const;

@@ -47,6 +47,7 @@ void CowCareFinal::describe(Describe<CowCareFinal>& d) {
         .field("ArrowAnim2", &CowCareFinal::ArrowAnim2)
         .field("Arrow3", &CowCareFinal::Arrow3)
         .field("TopEnd", &CowCareFinal::TopEnd)
+        .field("SwatClip", &CowCareFinal::SwatClip)
         .field("Step2", &CowCareFinal::Step2)
         .field("Step3", &CowCareFinal::Step3)
         .field("Step4", &CowCareFinal::Step4)
@@ -146,6 +147,7 @@ void CowCareFinal::OnDrag() {
         if (EM::getDistance(hit, insect) >= 1) continue;
         tweens().stopAll(insect);
         AudioControl::click();
+        AudioControl::playClip(SwatClip);
         if (auto* body = insect->getComponent<Rigidbody2D>()) body->setSimulated(true);
         insect->setParent(InsectParent->parent());
         if (InsectParent->childCount() > 0) return;  // one insect per drag step

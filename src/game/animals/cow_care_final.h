@@ -28,6 +28,7 @@ public:
     engine::Obj ArrowAnim2;     ///< shown once the milking is done
     engine::Obj Arrow3;         ///< shown at the product
     engine::Obj TopEnd;         ///< where the product flies to
+    engine::AudioClip SwatClip;  ///< optional: played as the swatter hits an insect
     engine::Obj Step2;          ///< the stable step
     engine::Obj Step3;          ///< the milking step (this component is on it or inside it)
     engine::Obj Step4;          ///< the final clean-up step

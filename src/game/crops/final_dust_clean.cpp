@@ -34,6 +34,7 @@ void FinalDustClean::describe(Describe<FinalDustClean>& d) {
         .field("PoopsArr", &FinalDustClean::PoopsArr)
         .field("WaterDust", &FinalDustClean::WaterDust)
         .field("TotalDust", &FinalDustClean::TotalDust)
+        .field("BinClip", &FinalDustClean::BinClip)
         .state("CurrObj", &FinalDustClean::CurrObj)
         .state("currid", &FinalDustClean::currid)
         .state("DustCount", &FinalDustClean::DustCount)
@@ -202,6 +203,7 @@ void FinalDustClean::workShovel() {
     }
     if (EM::getDistance(CurrObj, DustBin) < 1 && load->activeSelf()) {
         AudioControl::playOnce(0);
+        AudioControl::playClip(BinClip);
         load->setActive(false);
         emitFromChild(DustBin, 0, 25);
         ScaleVal += 0.32f;
@@ -249,6 +251,7 @@ void FinalDustClean::Ondrag() { EM::getMousePosition(CurrObj); }
 void FinalDustClean::OnEndDrag() {
     if (EM::getDistance(CurrObj, DustBin) < 1 && DustBin->activeSelf()) {
         AudioControl::playOnce(0);
+        AudioControl::playClip(BinClip);
         CurrObj->setActive(false);
         ++DustCount;
         emitFromChild(DustBin, 0, 25);

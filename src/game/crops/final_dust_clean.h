@@ -34,6 +34,7 @@ public:
     std::vector<engine::Obj> PoopsArr;   ///< droppings
     std::vector<engine::Obj> WaterDust;  ///< puddles (CanvasGroup)
     int TotalDust = 6;                   ///< rubbish pieces to collect
+    engine::AudioClip BinClip;           ///< optional: played when something lands in the bin
 
     engine::Obj CurrObj;
     int currid = 0;

@@ -35,6 +35,7 @@ void Shop::describe(Describe<Shop>& d) {
         .field("CharStartPos", &Shop::CharStartPos)
         .field("CharStopPos", &Shop::CharStopPos)
         .field("CharEndPos", &Shop::CharEndPos)
+        .field("EmptyShopper", &Shop::EmptyShopper)
         .field("Chars", &Shop::Chars)
         .field("panel", &Shop::panel)
         .field("PanelObj", &Shop::PanelObj)
@@ -140,6 +141,12 @@ void Shop::StartCharMov() {
     }
 
     if (TotalOption == 0) {
+        // A child who cannot read sees why the market closes: nobody can buy anything.
+        if (EmptyShopper) {
+            for (Obj look : Chars) look->setActive(false);
+            ExtensionMethods::popUp(EmptyShopper, 0.6f, 1, 0.5f);
+        }
+        if (Hand) ExtensionMethods::HideHand(Hand);
         invoke("exitScene", 2.0f);
         return;
     }

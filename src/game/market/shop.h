@@ -30,6 +30,7 @@ class Shop : public engine::Behaviour {
     Obj CharStartPos;                                 ///< where a customer enters
     Obj CharStopPos;                                  ///< where a customer stands at the counter
     Obj CharEndPos;                                   ///< where a customer leaves to
+    Obj EmptyShopper;  ///< optional: shown at the counter when nothing is in stock, before the menu
     std::vector<Obj> Chars;                           ///< looks; child 0 of each is its basket (4+ slots)
     Obj panel;                                        ///< the order bubble
     std::vector<Obj> PanelObj;                        ///< order slots (4+); child 0 of each is its tick

@@ -1,5 +1,8 @@
 #include "game/shell/audio_control.h"
 
+#include "engine/engine.h"
+#include "engine/store/progress_store.h"
+
 namespace game {
 using namespace engine;
 
@@ -21,7 +24,11 @@ void AudioControl::describe(Describe<AudioControl>& d) {
         .handler("SfxVolumeControl", &AudioControl::SfxVolumeControl);
 }
 
-void AudioControl::awake() { instance = this; }
+void AudioControl::awake() {
+    instance = this;
+    if (store().getFloat("MUSICVOL", 1.0f) == 0.0f) BGVolumeControl(0);
+    if (store().getFloat("SFXVOL", 1.0f) == 0.0f) SfxVolumeControl(0);
+}
 
 void AudioControl::Play(int n) {
     AudioSource* s = PlaySound.get();
@@ -66,6 +73,10 @@ void AudioControl::playLoop(int n) {
 }
 void AudioControl::stopLooping() {
     if (AudioControl* a = instance.get()) a->StopLoop();
+}
+void AudioControl::playClip(const AudioClip& clip) {
+    if (AudioControl* a = instance.get())
+        if (AudioSource* s = a->PlaySound.get(); s && clip) s->playOneShot(clip);
 }
 
 }  // namespace game

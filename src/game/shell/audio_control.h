@@ -21,6 +21,8 @@ public:
 
     static engine::Ref<AudioControl> instance;
 
+    /// Becomes the instance; a music or effects switch that is off silences this player's sources
+    /// before they start, in every scene (with or without a settings panel).
     void awake() override;
     /// One-shot effect n, overlapping other one-shots; skipped when source or clip is missing.
     void Play(int n);
@@ -39,6 +41,8 @@ public:
     static void playOnce(int n);    ///< Play(n)
     static void playLoop(int n);    ///< PlayLoops(n)
     static void stopLooping();      ///< StopLoop()
+    /// Plays clip once on the one-shot source (at the effects volume); skipped without a player.
+    static void playClip(const engine::AudioClip& clip);
     static void describe(engine::Describe<AudioControl>& d);
 };
 

@@ -157,27 +157,24 @@ void IdleHint::onDisable() {
 
 HintStep* IdleHint::current() const {
     HintStep* best = nullptr;
-    std::vector<int> bestKey;
     for (const Ref<HintStep>& r : HintStep::live()) {
         HintStep* s = r.get();
         if (!s || !s->isActiveAndEnabled() || !s->applies()) continue;
-        std::vector<int> key = orderKey(s->go());
-        if (!best || key < bestKey) {
-            best = s;
-            bestKey = std::move(key);
-        }
+        // Usually one step applies; the order is only worked out when two do.
+        if (!best || orderKey(s->go()) < orderKey(best->go())) best = s;
     }
     return best;
 }
 
-bool IdleHint::quiet() const {
+bool IdleHint::quiet() {
     for (Obj o : QuietWhile)
         if (o && o->activeInHierarchy()) return true;
     if (TopPanel* t = TopPanel::instance.get())
         if (t->SettingPanel && t->SettingPanel->activeInHierarchy()) return true;
-    for (Obj o : world().findAllWithTag("GameController"))
-        if (auto* p = o->getComponent<ExitPanel>(); p && p->isPanelIn) return true;
-    return false;
+    if (!exitPanel_)
+        for (Obj o : world().findAllWithTag("GameController"))
+            if (auto* p = o->getComponent<ExitPanel>(); p && !o->isBeingDestroyed()) exitPanel_ = Ref<ExitPanel>(p);
+    return exitPanel_ && exitPanel_->isPanelIn;
 }
 
 void IdleHint::update() {

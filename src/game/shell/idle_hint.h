@@ -16,6 +16,8 @@
 
 namespace game {
 
+class ExitPanel;
+
 /// One entry of the idle hint: what to point at while a step is on screen. Counts while its
 /// object is active.
 class HintStep : public engine::Component {
@@ -75,10 +77,11 @@ public:
     static void describe(engine::Describe<IdleHint>& d);
 
 private:
-    bool quiet() const;
+    bool quiet();
     void show(engine::Obj from, engine::Obj to);
     void hide();
     engine::Obj lastFrom_, lastTo_;
+    engine::Ref<ExitPanel> exitPanel_;  // the run's exit panel, found once
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/components/ui.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/register.h"
 
@@ -154,6 +155,24 @@ TEST_F(RenderTest, HierarchyOrderIsDrawOrder) {
     draw();
     EXPECT_TRUE(near(at(0, 0), kWhite)) << "a child is drawn over its parent";
     EXPECT_TRUE(near(at(40, 0), kBlue));
+}
+
+TEST_F(RenderTest, AHeldButtonIsDrawnSquashedAndSpringsBackWhenLetGo) {
+    Obj b = image("white", {0, 0}, {200, 200}, kRed);
+    b->addComponent<Button>();
+    image("white", {400, 0}, {200, 200}, kRed);  // a picture that takes no touches
+    draw();
+    e->input().push({PointerEvent::Down, {960, 540}});
+    for (int i = 0; i < 10; ++i) draw();
+    EXPECT_TRUE(near(at(105, 0), kRed)) << "wider while held";
+    EXPECT_TRUE(near(at(0, 95), kBlack)) << "and lower";
+    EXPECT_EQ(b->size().x, 200) << "the rect (and so the hit test) stays";
+    EXPECT_TRUE(near(at(505, 0), kBlack)) << "only the held object";
+    e->input().push({PointerEvent::Up, {960, 540}});
+    for (int i = 0; i < 40; ++i) draw();
+    EXPECT_TRUE(near(at(105, 0), kBlack));
+    EXPECT_TRUE(near(at(0, 95), kRed)) << "back to its shape";
+    EXPECT_TRUE(near(at(0, 0), kRed)) << "no grey tint";
 }
 
 TEST_F(RenderTest, CanvasGroupsMultiplyAlpha) {

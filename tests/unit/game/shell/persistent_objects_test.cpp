@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/components/animator.h"
+#include "engine/components/camera.h"
+#include "engine/input.h"
 #include "engine/components/particles.h"
 #include "game/shell/exit_panel.h"
 #include "game/shell/flower_particle.h"
@@ -140,6 +142,54 @@ TEST(ShippedAssets, NoSceneOrPrefabCarriesTheStartupWipe) {
     }
     EXPECT_TRUE(offenders.empty()) << "the start-up wipe erases the child's farm on every load; found in "
                                    << ::testing::PrintToString(offenders);
+}
+
+}  // namespace
+
+namespace {
+
+class LeaveButtonTest : public shell_test::ShellTest {
+protected:
+    LeaveButtonTest() {
+        loadScene("Menu");
+        e->runFrames(1);
+        e->input().pushBackKey();
+        e->runFor(0.6f);  // the panel has slid in
+        Obj leave = at("/ExitPanel/Panel/Leave");
+        button = Camera::main()->worldToScreen(leave->position());
+    }
+    void press() { e->input().push({PointerEvent::Down, button}); }
+    void release() { e->input().push({PointerEvent::Up, button}); }
+    int lit() {
+        int n = 0;
+        for (Obj s : at("/ExitPanel/Panel/LeaveRing/Segments")->children()) n += s->activeSelf();
+        return n;
+    }
+    Vec2 button;
+};
+
+TEST_F(LeaveButtonTest, ATapOnlyShowsTheRing) {
+    press();
+    release();
+    e->runFrames(1);
+    EXPECT_TRUE(at("/ExitPanel/Panel/LeaveRing")->activeSelf());
+    e->runFor(2);
+    EXPECT_FALSE(e->quitRequested());
+    EXPECT_FALSE(at("/ExitPanel/Panel/LeaveRing")->activeSelf()) << "the ring goes again";
+}
+
+TEST_F(LeaveButtonTest, HeldTheRingFillsAndTheGameQuitsWhenItIsFull) {
+    press();
+    e->runFor(0.75f);
+    EXPECT_FALSE(e->quitRequested());
+    EXPECT_NEAR(lit(), 10, 1) << "half full after half the time";
+    release();
+    e->runFor(2);
+    EXPECT_FALSE(e->quitRequested()) << "let go early: nothing happens";
+
+    press();
+    e->runFor(1.6f);
+    EXPECT_TRUE(e->quitRequested());
 }
 
 }  // namespace

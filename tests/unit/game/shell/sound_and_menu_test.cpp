@@ -98,3 +98,22 @@ TEST_F(MenuTest, MenuShowsTheWalletWhenItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundTest, MusicSwitchedOffStaysSilentInEveryScene) {
+    for (const char* scene : {"Home", "Menu", "Cow", "Market"}) {
+        SCOPED_TRACE(scene);
+        e->store().setFloat("MUSICVOL", 0.0f);
+        loadScene(scene);
+        e->runFrames(2);
+        EXPECT_EQ(comp<AudioSource>("/SoundPlayer/BGM").volume, 0.0f);
+        const auto music = std::find_if(played().rbegin(), played().rend(), [](const AudioEvent& a) {
+            return a.started && a.clip.rfind("music_", 0) == 0;
+        });
+        ASSERT_NE(music, played().rend());
+        EXPECT_EQ(music->volume, 0.0f) << "the music starts silent, not loud and then turned down";
+    }
+}
+
+}  // namespace
