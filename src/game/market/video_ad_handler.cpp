@@ -28,8 +28,8 @@ void VideoAdHandler::awake() {
 }
 
 void VideoAdHandler::onDestroy() {
-    if (subscribed_)
-        if (RewardedVideoSource* v = source()) v->unsubscribe(this);
+    // The ad layer drops subscriptions of objects that are gone; its SDK may already be shut
+    // down when the app quits, so nothing is called here.
     subscribed_ = false;
 }
 
