@@ -4,10 +4,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Picture pixels are made on worker threads and freed on the frame thread. With the default
+    // sliding threshold glibc soon serves such blocks from its arenas, which then never shrink;
+    // a fixed threshold keeps every big block mapped on its own and returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     app::Options o;
     CLI::App cli{"Meadow: a farm game for young children.\n"
                  "Without options it opens a window and starts the game."};

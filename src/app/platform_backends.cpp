@@ -1,6 +1,9 @@
 #include "app/platform_backends.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "engine/dev/dev_tools.h"
 #include "engine/headless/headless_backend.h"
@@ -23,8 +26,24 @@ std::string executableDir() { return engine::sdlBasePath(); }
 
 std::string userDataDir() { return engine::sdlPrefPath("meadow"); }
 
-int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
+namespace {
+
+// Rasterised pictures are a cache: $XDG_CACHE_HOME/meadow/pictures, else ~/.cache/meadow/pictures.
+std::string pictureCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/meadow/pictures";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.cache/meadow/pictures";
+    return {};
+}
+
+}  // namespace
+
+int runWindow(engine::Engine& e, const std::string& first, const Options& o,
+              const std::function<int(engine::RenderBackend&)>& script) {
     engine::SdlAppOptions opts;
+    // Pictures are rasterised ahead on a few worker threads, leaving a core to the frame.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    opts.renderer.prepareThreads = std::clamp(cores - 1, 1, 4);
+    opts.renderer.pictureCacheDir = pictureCacheDir();
     if (o.frames) opts.maxFrames = *o.frames;
     if (!o.screenshot.empty()) {
         opts.screenshotPath = o.screenshot;
@@ -40,6 +59,22 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
             if (key == "F12") dev->toggleInspector();
         };
     }
+    engine::SdlRenderer* window = nullptr;
+    auto ready = opts.onReady;
+    opts.onReady = [&window, ready](engine::SdlRenderer& r) {
+        window = &r;
+        if (ready) ready(r);
+    };
+    std::function<int()> driver;
+    if (script)
+        driver = [&]() -> int {
+            loaded = true;
+            if (!e.scenes().loadNow(first)) {
+                std::cerr << "meadow: scene '" << first << "' failed to load: " << e.scenes().lastError() << "\n";
+                return 2;
+            }
+            return script(*window);
+        };
     engine::SdlApp sdl(opts);
     const int status = sdl.run(e, [&] {
         if (dev) dev->poll();
@@ -51,8 +86,8 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o) {
             failed = true;
             e.requestQuit();
         }
-    });
-    if (status != 0) return status;
+    }, driver);
+    if (status != 0 || script) return status;
     return failed ? 2 : 0;
 }
 

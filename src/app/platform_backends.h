@@ -1,5 +1,6 @@
 #pragma once
 // The backends this build has: the SDL2 window and the headless software renderer.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ std::string executableDir();
 /// The per-user folder for saved progress, created if missing (empty if the platform has none).
 std::string userDataDir();
 /// Runs the game in a window from scene `first`; returns the exit status.
-int runWindow(engine::Engine& e, const std::string& first, const Options& o);
+/// With a script, the script drives the window's frames (paced, presented) after the first
+/// scene loaded, and its status is returned; `script` gets the window's renderer for screenshots.
+int runWindow(engine::Engine& e, const std::string& first, const Options& o,
+              const std::function<int(engine::RenderBackend&)>& script = {});
 
 }  // namespace app

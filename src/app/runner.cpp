@@ -110,7 +110,8 @@ int run(const Options& o) {
     engine::EngineConfig cfg;
     cfg.assetsRoot = root;
     cfg.savePath = o.save.empty() ? defaultSavePath() : o.save;
-    cfg.fixedStep = o.headless ? 1.0f / 60.0f : 0.0f;
+    // Scripts count frames of 1/60 s in a window too, so that they play the same everywhere.
+    cfg.fixedStep = o.headless || !o.script.empty() ? 1.0f / 60.0f : 0.0f;
     std::unique_ptr<engine::Engine> e;
     try {
         e = std::make_unique<engine::Engine>(cfg);
@@ -143,8 +144,12 @@ int run(const Options& o) {
 
     if (!o.headless) {
         if (!o.script.empty()) {
-            std::cerr << "meadow: --script runs headless; add --headless\n";
-            return 2;
+            // A playtest in the real window: the script's frames are paced and presented.
+            return runWindow(*e, first, o, [&](engine::RenderBackend& window) {
+                engine::ScriptRunner runner(*e, std::cout);
+                runner.setScreenshotTarget(&window);
+                return runner.runFile(o.script);
+            });
         }
         return runWindow(*e, first, o);
     }

@@ -3,6 +3,7 @@
 // events, clock). The engine core never includes SDL; app/ wires a backend in.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets.h"
@@ -23,7 +24,7 @@ struct QuadDraw {
 };
 
 struct TextDraw {
-    std::string text;
+    std::string_view text;  ///< valid during the drawText call
     Vec2 center;        ///< output pixels, top-left origin
     Vec2 box;           ///< width and height of the rect in output pixels
     float rotation = 0; ///< degrees counter-clockwise
@@ -58,6 +59,13 @@ public:
     virtual Vec2 measureText(const std::string& text, float pixelSize, bool bold) = 0;
     /// Forgets every prepared picture, so changed art files are read again (hot reload).
     virtual void clearCaches() {}
+    /// A new scene is about to be drawn: preparePicture follows for every picture it holds (also
+    /// those not shown yet), then endPreparing. Backends that rasterise prepare them ahead and
+    /// may let go of pictures the scene does not hold.
+    virtual void beginPreparing() {}
+    /// pixelScale as in QuadDraw; visible pictures are needed for the next frame.
+    virtual void preparePicture(Sprite /*s*/, float /*pixelScale*/, bool /*visible*/) {}
+    virtual void endPreparing() {}
 };
 
 /// A voice id of the audio device; -1 for none.

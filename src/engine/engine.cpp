@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/ads/ads_sdk.h"
 #include "engine/assets.h"
 #include "engine/components/ui.h"
 #include "engine/gui.h"
@@ -20,6 +21,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_en
     audio_ = std::make_unique<RecordingAudio>();
     render_ = std::make_unique<RenderSystem>();
     store_ = std::make_unique<ProgressStore>(config_.savePath);
+    ads_ = std::make_unique<ads::AdsSdk>();
     world_->addDestroyHook([this](GameObject& g) {
         tweens_.forget(g);
         physics_->remove(g);
@@ -27,6 +29,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_en
     if (!config_.assetsRoot.empty()) {
         Assets::setRoot(config_.assetsRoot);
         if (config_.loadCatalogue) scenes_.loadCatalogue(config_.assetsRoot);
+        ads_->configure(ads::AdsSettings::load(config_.assetsRoot + "/config/ads.yaml"));
     }
 }
 
@@ -79,24 +82,49 @@ void Engine::frame(float dt) {
     tweens_.advance(time_.deltaTime);
     stepFades(dt);
     world_->runGui();
+    ads_->frame(dt);
     if (overlay_) overlay_();
     audio_->update(dt);
     world_->processDestroyed();
     scenes_.processPending();
     store_->endFrame();
     if (observer_) observer_->afterFrame();
-    if (renderBackend_) render_->draw(*renderBackend_);
+    if (renderBackend_ && scenes_.buildCount() != preparedBuild_) {
+        // A scene came in: its pictures are prepared together (in parallel where the backend can).
+        preparedBuild_ = scenes_.buildCount();
+        render_->prepare(*renderBackend_);
+    }
+    drewLastFrame_ = false;
+    if (renderBackend_) {
+        if (onlyChanges_) {
+            drewLastFrame_ = render_->drawIfChanged(*renderBackend_, forceRedraw_);
+        } else {
+            render_->draw(*renderBackend_);
+            drewLastFrame_ = true;
+        }
+        forceRedraw_ = false;
+    }
+    if (!presents_) scenes_.reportShown();
 }
+
+void Engine::framePresented() { scenes_.reportShown(); }
+
+namespace {
+// Taken during static initialisation, as close to exec as the program can see.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point Engine::processStart() { return g_processStart; }
 
 void Engine::runFor(float seconds) {
     const float step = config_.fixedStep > 0 ? config_.fixedStep : 1.0f / 60.0f;
     const double end = gameTime_ + seconds - 1e-6;
-    while (gameTime_ < end && !quit_) frame(step);
+    while (gameTime_ < end && !quit_) driver_ ? driver_() : frame(step);
 }
 
 void Engine::runFrames(int n) {
     const float step = config_.fixedStep > 0 ? config_.fixedStep : 1.0f / 60.0f;
-    for (int i = 0; i < n && !quit_; ++i) frame(step);
+    for (int i = 0; i < n && !quit_; ++i) driver_ ? driver_() : frame(step);
 }
 
 void Engine::flushStore() { store_->flush(); }

@@ -3,8 +3,10 @@
 // the render pass. One Engine per process (tests make their own); reached as Engine::current().
 //
 // Frame order: input events, start of new components, physics, update, delayed calls, timed
-// routines, tweens (advance, then completions), image fades, immediate-mode GUI, late
-// destruction, pending scene load, store commit, render.
+// routines, tweens (advance, then completions), image fades, immediate-mode GUI, ads (the
+// simulated SDK's events and its layer over the game), late destruction, pending scene load,
+// store commit, render.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,9 @@ class ProgressStore;
 class PhysicsWorld;
 class RenderSystem;
 class Image;
+namespace ads {
+class AdsSdk;
+}
 
 /// Sees every frame from outside the game: its input before it runs and the world after it
 /// (session recording). Called on the frame thread; must not change the world.
@@ -64,6 +69,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioDevice& audio() { return *audio_; }
     RenderSystem& render() { return *render_; }
+    /// The mobile ads SDK (simulated; its settings come from assets/config/ads.yaml).
+    ads::AdsSdk& ads() { return *ads_; }
     Time& time() { return time_; }
     const EngineConfig& config() const { return config_; }
 
@@ -82,6 +89,21 @@ public:
     /// Runs frames of the fixed step (1/60 s when none) for `seconds` of game time.
     void runFor(float seconds);
     void runFrames(int n);
+
+    /// The window shows its frames itself and calls framePresented() after each; without one
+    /// a frame counts as shown once it is rendered.
+    void setPresentsFrames(bool p) { presents_ = p; }
+    void framePresented();
+    /// A window draws a frame only when it differs from the last one (or after requestRedraw);
+    /// drewLastFrame() tells whether the last frame drew, so the window knows what to present.
+    void setDrawOnlyChanges(bool on) { onlyChanges_ = on; }
+    void requestRedraw() { forceRedraw_ = true; }
+    bool drewLastFrame() const { return drewLastFrame_; }
+    /// While set, runFor and runFrames ask the driver for each frame (a window that presents
+    /// and paces them) instead of running frame() directly; the driver calls frame() itself.
+    void setFrameDriver(std::function<void()> d) { driver_ = std::move(d); }
+    /// When the process started (steady clock), for start-up timings.
+    static std::chrono::steady_clock::time_point processStart();
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -108,11 +130,16 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<ads::AdsSdk> ads_;
     RenderBackend* renderBackend_ = nullptr;
     Time time_;
     double gameTime_ = 0, realTime_ = 0;
     int outW_ = 1920, outH_ = 1080;
     bool quit_ = false;
+    bool presents_ = false;
+    int preparedBuild_ = -1;
+    bool onlyChanges_ = false, forceRedraw_ = false, drewLastFrame_ = false;
+    std::function<void()> driver_;
     FrameObserver* observer_ = nullptr;
     std::function<void()> overlay_;
     Engine* previous_ = nullptr;

@@ -15,6 +15,7 @@ const char* toString(EventKind k) {
         case EventKind::PointerDown: return "pointerDown";
         case EventKind::PointerUp: return "pointerUp";
         case EventKind::ButtonClick: return "buttonClick";
+        case EventKind::ValueChanged: return "valueChanged";
     }
     return "?";
 }

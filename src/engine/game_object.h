@@ -16,7 +16,9 @@ namespace engine {
 class World;
 
 /// Input events that an object can bind handlers to.
-enum class EventKind { BeginDrag, Drag, EndDrag, Click, PointerDown, PointerUp, ButtonClick };
+/// ValueChanged is fired by a Toggle; a binding of it without an arg receives the new value
+/// (1 on, 0 off).
+enum class EventKind { BeginDrag, Drag, EndDrag, Click, PointerDown, PointerUp, ButtonClick, ValueChanged };
 const char* toString(EventKind k);
 
 /// "On this event, call handler `handler` (of class `cls`, or of any component when null) on

@@ -16,6 +16,7 @@ struct GuiRect {
 struct GuiStyle {
     float fontSize = 32;  ///< output pixels
     int align = 1;        ///< 0 left, 1 centre, 2 right
+    int valign = 1;       ///< 0 top, 1 middle, 2 bottom
     Color color{1, 1, 1, 1};
     Color background{0.2f, 0.2f, 0.25f, 0.85f};
 };
@@ -35,6 +36,10 @@ public:
     static bool button(const GuiRect& r, const std::string& text, const GuiStyle& style = {});
     /// Draws a filled box this frame (a backdrop for labels).
     static void panel(const GuiRect& r, Color color);
+    /// While a full-screen layer (a shown ad) owns the pointer, buttons are drawn but report no
+    /// clicks. Set by that layer every frame.
+    static void setModal(bool on);
+    static bool modal();
     /// Output size in pixels.
     static float screenWidth();
     static float screenHeight();

@@ -112,13 +112,15 @@ Obj EventSystem::clickTarget(Obj hit) const {
     return {};
 }
 
-void EventSystem::fire(GameObject& g, EventKind k) {
+void EventSystem::fire(GameObject& g, EventKind k) { fire(g, k, Arg()); }
+
+void EventSystem::fire(GameObject& g, EventKind k, const Arg& value) {
     World& w = World::current();
     // Copy: a handler may change the bindings (clones, loads).
     const std::vector<EventBinding> bindings = g.bindings();
     for (const EventBinding& b : bindings) {
         if (b.kind != k) continue;
-        w.sendMessage(b.target, b.handler, b.arg, b.cls);
+        w.sendMessage(b.target, b.handler, b.arg.isNone() ? value : b.arg, b.cls);
     }
 }
 
@@ -185,7 +187,7 @@ void EventSystem::process(Input& input) {
             case PointerEvent::Down:
                 input.setPointer(e.screen, true);
                 input.guiDown_ = e.screen;
-                down(e.screen);
+                if (!input.shielded(e.screen)) down(e.screen);
                 break;
             case PointerEvent::Move:
                 input.setPointer(e.screen, input.held_);

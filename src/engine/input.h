@@ -9,6 +9,12 @@
 
 namespace engine {
 
+/// A rect in output pixels, origin bottom-left.
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
 struct PointerEvent {
     enum Type { Down, Move, Up } type = Move;
     Vec2 screen;  ///< output pixels, origin bottom-left
@@ -23,8 +29,24 @@ public:
     Vec2 pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
     /// True in the frame in which the back key went down.
-    bool backKeyDown() const { return backDown_; }
+    /// Not while a full-screen layer owns the input (a shown ad answers the back key itself).
+    bool backKeyDown() const { return backDown_ && !shieldAll_; }
+    /// The back key of this frame whatever layer is up (for that layer).
+    bool backKeyDownUnshielded() const { return backDown_; }
 
+    /// Screen areas that a layer drawn over the scene owns (a banner; everything while a
+    /// full-screen ad shows): a press there does not reach scene objects. The layer sets them
+    /// every frame; they apply to the presses of the next frames.
+    void setShield(bool fullScreen, const std::vector<ScreenRect>& areas) {
+        shieldAll_ = fullScreen;
+        shield_.assign(areas.begin(), areas.end());  // keeps its capacity: no allocation per frame
+    }
+    bool shielded(Vec2 screen) const {
+        if (shieldAll_) return true;
+        for (const ScreenRect& r : shield_)
+            if (r.contains(screen)) return true;
+        return false;
+    }
     /// Events and back key waiting for the next frame (for session recording).
     const std::vector<PointerEvent>& queued() const { return queue_; }
     bool backPending() const { return backPending_; }
@@ -50,6 +72,8 @@ private:
     bool backDown_ = false;
     std::vector<GuiClick> guiClicks_;
     std::optional<Vec2> guiDown_;
+    bool shieldAll_ = false;
+    std::vector<ScreenRect> shield_;
     friend class EventSystem;
 };
 
@@ -79,6 +103,8 @@ public:
     Obj dragging() const { return dragging_ ? drag_ : Obj(); }
     /// Fires the bindings of kind k on g (and Button clicks for ButtonClick).
     static void fire(GameObject& g, EventKind k);
+    /// The same, giving `value` to the bindings that have no arg of their own.
+    static void fire(GameObject& g, EventKind k, const Arg& value);
 
 private:
     void down(Vec2 p);

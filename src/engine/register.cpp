@@ -16,6 +16,7 @@ void registerEngineComponents() {
     ClassRegistry::add(CanvasGroup::staticClass());
     ClassRegistry::add(Text::staticClass());
     ClassRegistry::add(Button::staticClass());
+    ClassRegistry::add(Toggle::staticClass());
     ClassRegistry::add(Animator::staticClass());
     ClassRegistry::add(ParticleSystem::staticClass());
     ClassRegistry::add(AudioSource::staticClass());

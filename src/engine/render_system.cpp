@@ -1,5 +1,7 @@
 #include "engine/render_system.h"
 
+#include <cmath>
+
 #include "engine/components/camera.h"
 #include "engine/components/erase_mask.h"
 #include "engine/components/particles.h"
@@ -46,6 +48,66 @@ void RenderSystem::trackPress() {
     squash_ = pressScale(press_, now);
 }
 
+namespace {
+
+// Stands in for the real backend and only hashes what a frame would draw: equal hashes, equal
+// pictures on screen.
+class SignatureBackend final : public RenderBackend {
+public:
+    explicit SignatureBackend(RenderBackend& real) : real_(real) {}
+    uint64_t hash = 1469598103934665603ull;
+    int width() const override { return real_.width(); }
+    int height() const override { return real_.height(); }
+    void begin(Color c) override { mix(c); }
+    void drawQuad(const QuadDraw& q) override { quad(q); }
+    void fillRect(float x, float y, float w, float h, Color c) override {
+        mix(x), mix(y), mix(w), mix(h), mix(c);
+    }
+    void drawText(const TextDraw& t) override {
+        bytes(t.text.data(), t.text.size());
+        mix(t.center), mix(t.box), mix(t.rotation), mix(t.pixelSize), mix(t.color), mix(t.outline);
+        mix(static_cast<float>(t.align + (t.bold ? 8 : 0)));
+    }
+    void drawMask(const MaskDraw& m) override {
+        bytes(&m.mask, sizeof m.mask);
+        const uint32_t v = m.mask ? m.mask->version() : 0;
+        bytes(&v, sizeof v);
+        quad(m.quad);
+    }
+    void end() override {}
+    bool saveScreenshot(const std::string&) override { return false; }
+    Vec2 measureText(const std::string& text, float px, bool bold) override { return real_.measureText(text, px, bold); }
+
+private:
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+    void mix(float v) { bytes(&v, sizeof v); }
+    void mix(Vec2 v) { mix(v.x), mix(v.y); }
+    void mix(Color c) { mix(c.r), mix(c.g), mix(c.b), mix(c.a); }
+    void quad(const QuadDraw& q) {
+        bytes(&q.sprite.id, sizeof q.sprite.id);
+        for (int i = 0; i < 4; ++i) mix(q.corner[i]), mix(q.uv[i]);
+        mix(q.color);
+        mix(q.pixelScale);
+    }
+    RenderBackend& real_;
+};
+
+}  // namespace
+
+bool RenderSystem::drawIfChanged(RenderBackend& b, bool force) {
+    SignatureBackend sig(b);
+    draw(sig);
+    const RenderStats counted = stats_;
+    if (!force && sig.hash == lastSignature_) return false;
+    lastSignature_ = sig.hash;
+    draw(b);
+    stats_ = counted;
+    return true;
+}
+
 void RenderSystem::draw(RenderBackend& b) {
     stats_ = {};
     Engine& e = Engine::current();
@@ -62,8 +124,9 @@ void RenderSystem::draw(RenderBackend& b) {
 
     b.begin(barColor);
     b.fillRect(v.x, H - v.y - v.h, v.w, v.h, c.background);
-    for (Obj r : e.world().roots())
-        if (GameObject* g = r.get()) drawTree(*g, Affine2{}, 1.0f, ctx);
+    for (const auto* roots : {&e.world().sceneRoots(), &e.world().keptRoots()})
+        for (Obj r : *roots)
+            if (GameObject* g = r.get()) drawTree(*g, Affine2{}, 1.0f, ctx);
     // Letterbox bars over anything that strays outside the view.
     if (v.x > 0) {
         b.fillRect(0, 0, v.x, H, barColor);
@@ -79,6 +142,10 @@ void RenderSystem::draw(RenderBackend& b) {
         TextDraw t;
         t.text = cmd.text;
         t.center = {cmd.rect.x + cmd.rect.w * 0.5f, cmd.rect.y + cmd.rect.h * 0.5f};
+        if (cmd.style.valign != 1) {
+            const float th = b.measureText(cmd.text, cmd.style.fontSize, true).y;
+            t.center.y = cmd.style.valign == 0 ? cmd.rect.y + th * 0.5f : cmd.rect.y + cmd.rect.h - th * 0.5f;
+        }
         t.box = {cmd.rect.w, cmd.rect.h};
         t.pixelSize = cmd.style.fontSize;
         t.color = cmd.style.color;
@@ -87,6 +154,45 @@ void RenderSystem::draw(RenderBackend& b) {
         b.drawText(t);
     }
     b.end();
+}
+
+void RenderSystem::prepare(RenderBackend& b) {
+    const float W = static_cast<float>(b.width()), H = static_cast<float>(b.height());
+    Camera* cam = Camera::main();
+    Camera ref;
+    const Camera& c = cam ? *cam : ref;
+    const Viewport v = c.viewport(W, H);
+    Ctx ctx{&b, v.h / (2 * c.orthoSize), 0, 0};
+    b.beginPreparing();
+    for (Obj r : Engine::current().world().roots())
+        if (GameObject* g = r.get()) prepareTree(*g, Affine2{}, true, ctx);
+    b.endPreparing();
+}
+
+void RenderSystem::prepareTree(GameObject& g, const Affine2& parent, bool visible, Ctx& ctx) {
+    visible = visible && g.activeInHierarchy();
+    for (const auto& cp : g.components())
+        if (cp->role() == Component::Role::Group && cp->enabled() && static_cast<const CanvasGroup*>(cp.get())->alpha <= 0.001f)
+            visible = false;  // faded out: shown later, if at all
+    // A pop-in starts at scale 0 and ends at the scale it had in the scene file, most often 1.
+    Vec3 s = g.localScale();
+    if (std::abs(s.x) < 1e-6f && std::abs(s.y) < 1e-6f) s = {1, 1, 1};
+    const Affine2 m = parent * Affine2::trs(g.localPosition().xy(), g.localRotation(), s.xy());
+    const float unitPx = m.applyVector({1, 0}).length() * ctx.ppu;  // output pixels per local unit
+    for (const auto& cp : g.components()) {
+        if (cp->role() == Component::Role::Image) {
+            auto* img = static_cast<const Image*>(cp.get());
+            const Vec2 spx = img->sprite.sizePx();
+            const bool shows = visible && cp->enabled() && img->color.a * img->rendererAlpha > 0.001f;
+            if (img->sprite && spx.x > 0) ctx.b->preparePicture(img->sprite, g.size().x * unitPx / spx.x, shows);
+        } else if (cp->role() == Component::Role::Particles) {
+            auto* ps = static_cast<const ParticleSystem*>(cp.get());
+            const Vec2 spx = ps->sprite.sizePx();
+            if (ps->sprite && spx.x > 0) ctx.b->preparePicture(ps->sprite, ps->startSize * ctx.ppu / spx.x, visible);
+        }
+    }
+    for (size_t i = 0; i < g.children().size(); ++i)
+        if (GameObject* c = g.children()[i].get()) prepareTree(*c, m, visible, ctx);
 }
 
 void RenderSystem::drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx) {

@@ -23,6 +23,12 @@ class RenderSystem {
 public:
     /// Draws one frame into backend b (begin, scene, immediate-mode GUI, end).
     void draw(RenderBackend& b);
+    /// Draws only when the frame would differ from the last one drawn here (or when forced);
+    /// false when it was skipped, so a still screen costs no drawing and no presenting.
+    bool drawIfChanged(RenderBackend& b, bool force);
+    /// Tells backend b every picture the scene holds, shown or not, at the size it will most
+    /// likely be drawn (objects popping in from scale 0 count at full size).
+    void prepare(RenderBackend& b);
     const RenderStats& stats() const { return stats_; }
     /// Colour of the letterbox bars.
     Color barColor{0.36f, 0.23f, 0.16f, 1};
@@ -42,8 +48,10 @@ public:
 private:
     struct Ctx;
     void drawTree(GameObject& g, const Affine2& parent, float alpha, Ctx& ctx);
+    void prepareTree(GameObject& g, const Affine2& parent, bool visible, Ctx& ctx);
     void trackPress();
     RenderStats stats_;
+    uint64_t lastSignature_ = 0;
     PressLook press_;
     Obj lastPressed_;
     Vec2 squash_{1, 1};

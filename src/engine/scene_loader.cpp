@@ -271,7 +271,7 @@ struct Builder {
             {"beginDrag", EventKind::BeginDrag}, {"drag", EventKind::Drag},
             {"endDrag", EventKind::EndDrag},     {"click", EventKind::Click},
             {"pointerDown", EventKind::PointerDown}, {"pointerUp", EventKind::PointerUp},
-            {"buttonClick", EventKind::ButtonClick}};
+            {"buttonClick", EventKind::ButtonClick}, {"valueChanged", EventKind::ValueChanged}};
         for (auto& [n, k] : kinds)
             if (s == n) {
                 ok = true;

@@ -49,34 +49,52 @@ int SceneManager::indexOf(const std::string& name) const {
     return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
 }
 
-bool SceneManager::load(const std::string& name) {
+std::shared_ptr<AsyncLoad> AsyncLoad::finished() {
+    auto op = std::make_shared<AsyncLoad>();
+    op->done_ = true;
+    op->progress_ = 1;
+    return op;
+}
+
+bool SceneManager::load(const std::string& name, bool additive) {
     if (!has(name)) {
         log::error("cannot load scene '{}': it is not in the scene catalogue", name);
         return false;
     }
-    pending_ = Pending{name, false, nullptr, 0};
+    pending_ = Pending{name, additive, nullptr, 0};
+    markRequested();
     return true;
 }
 
-bool SceneManager::load(int buildIndex) {
+bool SceneManager::load(int buildIndex, bool additive) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(names_.size())) {
         log::error("cannot load scene number {}: the catalogue has {}", buildIndex, names_.size());
         return false;
     }
-    return load(names_[static_cast<size_t>(buildIndex)]);
+    return load(names_[static_cast<size_t>(buildIndex)], additive);
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name, bool additive) {
-    auto op = std::make_shared<AsyncLoad>();
     if (!has(name)) {
         log::error("cannot load scene '{}': it is not in the scene catalogue", name);
+        auto op = AsyncLoad::finished();
         op->failed_ = true;
-        op->done_ = true;
-        op->progress_ = 1;
         return op;
     }
+    auto op = std::make_shared<AsyncLoad>();
     asyncs_.push_back(Pending{name, additive, op, 0});
+    markRequested();
     return op;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex, bool additive) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(names_.size())) {
+        log::error("cannot load scene number {}: the catalogue has {}", buildIndex, names_.size());
+        auto op = AsyncLoad::finished();
+        op->failed_ = true;
+        return op;
+    }
+    return loadAsync(names_[static_cast<size_t>(buildIndex)], additive);
 }
 
 bool SceneManager::loadFromText(const std::string& text, const std::string& file, const std::string& sceneName,
@@ -96,10 +114,16 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
         w.destroyAllScenesNow();
         w.setActiveSceneId(id);
         active_ = sceneName;
+        loadedCount_ = 0;
     }
+    ++loadedCount_;
     for (Obj r : roots) w.adoptRoot(r, id);
     w.activateRoots(roots);
     log::info("scene {} loaded", sceneName);
+    if (!additive) {
+        shownPending_ = sceneName;
+        shownRequest_ = requested_.time_since_epoch().count() ? requested_ : Clock::now();
+    }
     return true;
 }
 
@@ -122,7 +146,15 @@ bool SceneManager::loadNow(const std::string& name, bool additive) {
         log::error("cannot load scene '{}': it is not in the scene catalogue", name);
         return false;
     }
+    markRequested();
     return build(name, additive);
+}
+
+void SceneManager::reportShown() {
+    if (shownPending_.empty()) return;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - shownRequest_).count();
+    log::info("scene {} ready in {:.0f} ms", shownPending_, ms);
+    shownPending_.clear();
 }
 
 void SceneManager::processPending() {

@@ -73,6 +73,10 @@ public:
 
     /// Root objects: the scenes' roots in load order, then the kept ones.
     std::vector<Obj> roots() const;
+    /// The scene's roots and then the kept ones, without a copy (the frame path); the lists
+    /// must not change while they are walked.
+    const std::vector<Obj>& sceneRoots() const { return sceneRoots_; }
+    const std::vector<Obj>& keptRoots() const { return keptRoots_; }
     /// Visits every object depth first in hierarchy (= draw) order.
     void forEach(const std::function<void(GameObject&)>& fn, bool includeKept = true) const;
 

@@ -1,10 +1,14 @@
 #include "game/register_game.h"
 
 #include "engine/reflect.h"
+#include "framework/register_framework.h"
 #include "game/animals/add_animal.h"
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
 #include "game/animals/cow_care_final.h"
+#include "game/animals/hen.h"
+#include "game/animals/hen_final.h"
+#include "game/animals/main_farm_controller.h"
 #include "game/animals/sprite_mirror.h"
 #include "game/crops/destroy_insect.h"
 #include "game/crops/final_dust_clean.h"
@@ -33,7 +37,6 @@
 #include "game/shell/obj_manager.h"
 #include "game/shell/row_layout.h"
 #include "game/shell/setting_panel.h"
-#include "game/shell/startup_splash.h"
 #include "game/shell/switch_scene_old.h"
 #include "game/shell/stock_basket.h"
 #include "game/shell/top_panel.h"
@@ -43,6 +46,7 @@ namespace game {
 
 void registerGameComponents() {
     using engine::ClassRegistry;
+    Zorvane::registerFrameworkComponents();  // the game's scenes hold framework components too
     ClassRegistry::add(DemoController::staticClass());
     // Shell
     ClassRegistry::add(AudioControl::staticClass());
@@ -56,7 +60,6 @@ void registerGameComponents() {
     ClassRegistry::add(MenuManager::staticClass());
     ClassRegistry::add(ObjManager::staticClass());
     ClassRegistry::add(SettingPanel::staticClass());
-    ClassRegistry::add(StartupSplash::staticClass());
     ClassRegistry::add(SwitchSceneOld::staticClass());
     ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
@@ -79,6 +82,10 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Hen scene: the yard and its hens, the nest step
+    ClassRegistry::add(Hen::staticClass());
+    ClassRegistry::add(HenFinal::staticClass());
+    ClassRegistry::add(MainFarmController::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
     // Coin and video locks, the reward video handler, the dress-up

@@ -238,6 +238,21 @@ Buffer windLoop(Rng& rng) {
     return out;
 }
 
+Buffer peckLoop(Rng& rng) {
+    // A hen pecking at its grain: bursts of two or three light beak taps on wood, with soft crumbs.
+    const double seconds = 2.0;
+    const std::size_t count = samplesFor(seconds);
+    Buffer grit(count, 0.0);
+    for (double& s : grit) s = rng.uniform() < 0.004 ? rng.bipolar() : 0.0;
+    Resonator crumbTone(2200.0, 0.9);
+    Buffer out = renderCircular(count, [&](std::size_t i) { return 0.25 * crumbTone.bandPass(grit[i]); });
+    const double taps[] = {0.0, 0.11, 0.21, 0.62, 0.73, 1.05, 1.15, 1.26, 1.58, 1.69};
+    const double levels[] = {1.0, 0.75, 0.6, 0.9, 0.7, 1.0, 0.8, 0.6, 0.85, 0.65};
+    for (int k = 0; k < 10; ++k)
+        mixCircular(out, woodBlock(k % 2 == 0 ? 1500.0 : 1350.0, levels[k], rng), samplesFor(taps[k]), 0.8);
+    return out;
+}
+
 }  // namespace
 
 std::vector<Clip> loopClips() {
@@ -251,6 +266,7 @@ std::vector<Clip> loopClips() {
         {"milk_loop", ClipKind::Loop, "milk squirting into the bucket", milkLoop},
         {"hairdryer_loop", ClipKind::Loop, "the hair dryer (warm air)", hairdryerLoop},
         {"wind_loop", ClipKind::Loop, "scrolling the market: a light cart rolling", windLoop},
+        {"peck_loop", ClipKind::Loop, "a hen pecking at its food (beak taps)", peckLoop},
     };
 }
 

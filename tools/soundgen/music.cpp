@@ -320,6 +320,36 @@ Buffer musicMarket(Rng& rng) {
     return song.mix();
 }
 
+Buffer musicRadio(Rng& rng) {
+    // The hens' radio: a perky dance tune in C major, 4/4 at 120 bpm, 2 bars (exactly the 4 s that
+    // the hens dance), with a clap on two and four.
+    Song song(120.0, 4, 2, rng.next());
+    Rng& noise = song.rng();
+    const Voice mallet = [](double hz, double, double velocity) { return marimba(hz, velocity); };
+    const Voice strum = [](double hz, double seconds, double velocity) {
+        return pluck(hz, seconds, velocity, 0.35);
+    };
+    const Voice bass = [](double hz, double seconds, double velocity) {
+        return softBass(hz, seconds, velocity);
+    };
+
+    Buffer lead = song.bus();
+    song.line("C5:0.5 E5 G5 E5 C6:1 G5 | A5:0.5 G5 F5 D5 C5:1.5 r:0.5", mallet, 1.0, &lead);
+    echoCircular(lead, song.beatSeconds() * 0.5, 0.2, 0.25, 2500.0);
+    song.add(lead, 1.0);
+
+    song.comp("C4+E4+G4:4 | F3+A3+C4:2 G3+B3+D4:2", {0.5, 1.5, 2.5, 3.5}, 4.0, 0.4, strum, 0.25);
+    song.line("C3:1 G2 C3 G2 | F2 C3 G2 D3", bass, 0.6);
+    song.drums(
+        "x...x...x...x...", 0.25, [](double v) { return softKick(v); }, 0.4);
+    song.drums(
+        "....x.......x...", 0.25, [&](double v) { return softClap(v, noise); }, 0.25);
+    song.drums(
+        "o.o.o.o.o.o.o.o.", 0.25, [&](double v) { return shaker(v, noise); }, 0.15);
+    soften(song.mix(), 6000.0);
+    return song.mix();
+}
+
 Buffer musicDressup(Rng& rng) {
     // A playful parade for the dress-up: bells over pizzicato chords and a skipping bass in
     // B-flat major, 4/4 at 116 bpm, 4 bars.
@@ -364,6 +394,8 @@ std::vector<Clip> musicClips() {
         {"music_farm", ClipKind::Music,
          "farm activities: bouncy plucked tune with wood blocks in G major, 112 bpm", musicFarm},
         {"music_market", ClipKind::Music, "market: steel-drum calypso in D major, 104 bpm", musicMarket},
+        {"music_radio", ClipKind::Music, "the hens' radio: perky marimba dance tune in C major, 120 bpm",
+         musicRadio},
         {"music_dressup", ClipKind::Music, "dress-up: bells over pizzicato chords in B-flat major, 116 bpm",
          musicDressup},
     };

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/automation/overlay_commands.h"
 #include "engine/camera_math.h"
 #include "engine/components/camera.h"
 #include "engine/components/ui.h"
@@ -307,6 +308,12 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
         return o;
     };
     auto pointer = [&](PointerEvent::Type t, Point p) { e_.input().push({t, {p.x, p.y}}); };
+
+    if (const OverlayOutcome o = runOverlayCommand(e_, a); o.handled) {
+        if (!o.failure.empty()) fail(line, raw, o.failure);
+        else if (o.expectation) pass();
+        return true;
+    }
 
     if (cmd == "load") {
         if (!need(2)) return true;

@@ -59,6 +59,51 @@ void Button::click() {
     GameObject& g = go();
     EventSystem::fire(g, EventKind::ButtonClick);
     onClicked();
+    // Copy: a listener may add or remove listeners.
+    const auto listeners = listeners_;
+    for (const auto& l : listeners) l.second();
+}
+
+int Button::addClickListener(std::function<void()> listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Button::removeClickListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Toggle::describe(Describe<Toggle>& d) {
+    d.base<Button>()
+        .field("isOn", &Toggle::isOn)
+        .field("graphic", &Toggle::graphic)
+        .field("onSprite", &Toggle::onSprite)
+        .field("offSprite", &Toggle::offSprite);
+}
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn) return;
+    isOn = on;
+    showValue();
+    EventSystem::fire(go(), EventKind::ValueChanged, Arg(on ? 1 : 0));
+    const auto listeners = valueListeners_;
+    for (const auto& l : listeners) l.second(on);
+}
+
+int Toggle::addValueListener(std::function<void(bool)> listener) {
+    valueListeners_.emplace_back(nextValueListener_, std::move(listener));
+    return nextValueListener_++;
+}
+
+void Toggle::removeValueListener(int id) {
+    std::erase_if(valueListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Toggle::showValue() {
+    if (GameObject* g = graphic.get()) g->setActive(isOn);
+    const Sprite& picture = isOn ? onSprite : offSprite;
+    if (picture)
+        if (auto* img = go().getComponent<Image>()) img->sprite = picture;
 }
 
 }  // namespace engine

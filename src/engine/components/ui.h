@@ -1,7 +1,10 @@
 #pragma once
 // UI components: Image (picture, colour, fill, raycast target), CanvasGroup (alpha and input for
-// a subtree), Text, Button.
+// a subtree), Text, Button, Toggle.
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/component.h"
@@ -79,11 +82,53 @@ public:
     /// True while the pointer holds it down (for the pressed look).
     bool pressed = false;
     static void describe(Describe<Button>& d);
-    /// Runs the click: bindings, then onClicked. Called by the event system.
+    /// Runs the click: bindings, then onClicked, then the click listeners. Called by the event
+    /// system.
     void click();
+    /// Adds a code listener of the click (run in the order added); returns its id for removal.
+    int addClickListener(std::function<void()> listener);
+    void removeClickListener(int id);
 
 protected:
     virtual void onClicked() {}
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 1;
+};
+
+/// An on/off switch: a click flips isOn. Each change shows `graphic` while on (and the own
+/// Image's onSprite or offSprite when set), then fires the object's valueChanged bindings and
+/// the value listeners with the new value.
+class Toggle : public Button {
+    MEADOW_COMPONENT(Toggle)
+public:
+    bool isOn = true;
+    Obj graphic;       ///< shown while on (a tick, a knob); optional
+    Sprite onSprite;   ///< the own Image's picture while on; optional
+    Sprite offSprite;  ///< ... and while off
+    static void describe(Describe<Toggle>& d);
+
+    /// Sets the value; a change notifies as a click does.
+    void setIsOn(bool on);
+    /// Sets and shows the value without notifying anyone (showing a saved setting).
+    void setIsOnWithoutNotify(bool on) {
+        isOn = on;
+        showValue();
+    }
+    /// Adds a code listener of value changes; returns its id for removal.
+    int addValueListener(std::function<void(bool)> listener);
+    void removeValueListener(int id);
+
+    void awake() override { showValue(); }
+
+protected:
+    void onClicked() override { setIsOn(!isOn); }
+
+private:
+    void showValue();
+    std::vector<std::pair<int, std::function<void(bool)>>> valueListeners_;
+    int nextValueListener_ = 1;
 };
 
 }  // namespace engine

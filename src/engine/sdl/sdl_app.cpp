@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_app.h"
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ int SdlApp::fail(const std::string& what) {
     return 2;
 }
 
-int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
+int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::function<int()>& scriptDriver) {
     frames_ = 0;
     error_.clear();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -93,6 +95,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(win.window, 320, 180);
+    const auto rendererStart = std::chrono::steady_clock::now();
     win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.sdl) {
         log::info("no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -103,6 +106,8 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
     SDL_GetRendererInfo(win.sdl, &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     log::info("window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?", vsync ? " with vsync" : "");
+    const double rendererMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart).count();
     win.renderer = std::make_unique<SdlRenderer>(win.sdl, options_.renderer);
     SdlRenderer& renderer = *win.renderer;
 
@@ -123,6 +128,16 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
     SDL_FingerID finger = kNoFinger;
     bool mouseHeld = false;
     bool shotTaken = false;
+    bool firstShown = false;
+    e.setPresentsFrames(true);
+    e.setDrawOnlyChanges(true);
+    struct PresentsReset {
+        Engine& e;
+        ~PresentsReset() {
+            e.setPresentsFrames(false);
+            e.setDrawOnlyChanges(false);
+        }
+    } presentsReset{e};
 
     int outW = 1, outH = 1;
     auto toOutput = [&](float x, float y) { return Vec2{x, static_cast<float>(outH) - y}; };
@@ -134,7 +149,8 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         return toOutput((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy);
     };
 
-    while (!e.quitRequested()) {
+    // One turn of the loop: events, the frame, presenting, pacing. False when the run ends.
+    auto iterate = [&]() -> bool {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_GetRendererOutputSize(win.sdl, &outW, &outH);
         SDL_Event ev;
@@ -154,10 +170,15 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.flushStore();
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) e.requestQuit();
+                    // The window system may have lost what was shown: draw the next frame anew.
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        e.requestRedraw();
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
                     renderer.clearCaches();
+                    e.requestRedraw();
                     break;  // textures are gone
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
@@ -206,7 +227,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
                     break;
             }
         }
-        if (e.quitRequested()) break;
+        if (e.quitRequested()) return false;
 
         const Uint32 windowFlags = SDL_GetWindowFlags(win.window);
         const bool hidden = (windowFlags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
@@ -214,19 +235,33 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         const double dt = static_cast<double>(frameStart - last) / freq;
         last = frameStart;
         if (perFrame) perFrame();
-        if (e.quitRequested()) break;
+        if (e.quitRequested()) return false;
         e.setRenderBackend(hidden ? nullptr : &renderer);
+        const bool shotDue = !shotTaken && options_.screenshotFrame > 0 && frames_ + 1 >= options_.screenshotFrame;
+        if (shotDue || !firstShown) e.requestRedraw();
         e.frame(static_cast<float>(dt));
         ++frames_;
-        if (!hidden) {
+        // A frame that looks like the last one is neither drawn nor presented.
+        const bool presented = !hidden && e.drewLastFrame();
+        if (presented) {
             if (!shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
                 shotTaken = true;
                 if (renderer.saveScreenshot(options_.screenshotPath))
                     log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
             }
             renderer.present();
+            e.framePresented();
+            if (!firstShown) {
+                firstShown = true;
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                            Engine::processStart())
+                                      .count();
+                log::info("first frame presented {:.0f} ms after start (renderer {:.0f} ms)", ms, rendererMs);
+                // Every other picture at this window's scale, in the background, for later scenes.
+                renderer.warmCatalogue();
+            }
         }
-        if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) break;
+        if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
 
         // Pacing: vsync paces a visible window; without it (or when the driver ignores it, as
         // virtual displays do) sleep up to a 60 fps frame.
@@ -238,12 +273,26 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame) {
         const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
         if (hidden)
             SDL_Delay(kHiddenDelayMs);
-        else if (!vsync && busy < kFrameSeconds)
+        else if ((!vsync || !presented) && busy < kFrameSeconds)
             SDL_Delay(static_cast<Uint32>((kFrameSeconds - busy) * 1000.0));
+        return true;
+    };
+
+    int status = 0;
+    if (scriptDriver) {
+        // The driver (a script) runs frames through the engine; each of them is a turn here.
+        e.setFrameDriver([&] {
+            if (!iterate()) e.requestQuit();
+        });
+        status = scriptDriver();
+        e.setFrameDriver({});
+    } else {
+        while (!e.quitRequested() && iterate()) {
+        }
     }
     e.flushStore();
     e.setRenderBackend(previousBackend);
-    return 0;
+    return status;
 }
 
 }  // namespace engine

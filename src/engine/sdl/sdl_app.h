@@ -37,7 +37,9 @@ class SdlApp {
     /// Opens the window and runs frames until a quit request (window closed, Engine::requestQuit
     /// or maxFrames); perFrame runs before every frame. Returns 0, or 2 when no window can be
     /// opened (the message, which suggests --headless, is printed and kept in error()).
-    int run(Engine& e, const std::function<void()>& perFrame = {});
+    /// With a driver (a script runner), the driver runs instead of the loop and every frame it
+    /// asks the engine for is one paced, presented turn of the window; returns its status.
+    int run(Engine& e, const std::function<void()>& perFrame = {}, const std::function<int()>& driver = {});
     const std::string& error() const { return error_; }
     /// Frames run by the last run().
     int framesRun() const { return frames_; }

@@ -51,36 +51,8 @@ int textSizeBucket(float px) {
     return (p + 15) / 16 * 16;
 }
 
-// Pictures are kept as ARGB8888: every renderer takes it, it is the headless surface's format,
-// and erase masks can edit its alpha as the top byte of a 32-bit pixel.
+// Pictures are kept as ARGB8888 (see picture_prep.cpp, which makes them).
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
-
-SDL_Surface* toPictureFormat(SDL_Surface* s) {
-    if (!s || s->format->format == kPictureFormat) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPictureFormat, 0);
-    SDL_FreeSurface(s);
-    return c;
-}
-
-// Sets the root width/height of an SVG text so nanosvg rasterises at w x h; keeps (or adds) the
-// viewBox so the drawing scales with it.
-std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
-    const size_t open = svg.find("<svg");
-    if (open == std::string::npos) return svg;
-    const size_t close = svg.find('>', open);
-    if (close == std::string::npos) return svg;
-    std::string tag = svg.substr(open, close - open);
-    static const std::regex width(R"((\s)width\s*=\s*("[^"]*"|'[^']*'))");
-    static const std::regex height(R"((\s)height\s*=\s*("[^"]*"|'[^']*'))");
-    const bool hasViewBox = tag.find("viewBox") != std::string::npos;
-    tag = std::regex_replace(tag, width, "");
-    tag = std::regex_replace(tag, height, "");
-    std::string attrs = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
-    if (!hasViewBox)
-        attrs += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
-    tag.insert(4, attrs);
-    return svg.substr(0, open) + tag + svg.substr(close);
-}
 
 }  // namespace
 
@@ -131,9 +103,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SdlRendererOptions options) : r_(r), o
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     batchVerts_.reserve(kMaxBatchQuads * 4);
     batchIndices_.reserve(kMaxBatchQuads * 6);
+    if (options_.prepareThreads > 0)
+        prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
 }
 
 SdlRenderer::~SdlRenderer() {
+    prep_.reset();
     clearCaches();
     TTF_Quit();
 }
@@ -156,6 +131,10 @@ void SdlRenderer::clearCaches() {
     for (auto& [k, m] : masks_)
         if (m.tex) SDL_DestroyTexture(m.tex);
     masks_.clear();
+    if (prep_) {
+        prep_->cancelQueued();
+        prep_->releaseReady();
+    }
 }
 
 void SdlRenderer::checkCatalogue() {
@@ -180,6 +159,7 @@ int SdlRenderer::height() const {
 void SdlRenderer::begin(Color clear) {
     ++frame_;
     checkCatalogue();
+    if (prep_) prep_->releaseStale(0.5);
     for (auto it = masks_.begin(); it != masks_.end();) {
         if (frame_ - it->second.lastFrame > kMaskIdleFrames) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -227,29 +207,77 @@ void SdlRenderer::warnOnce(const std::string& name, const std::string& why) {
 }
 
 SDL_Surface* SdlRenderer::rasterise(const std::string& path, float bucket, int naturalW, int naturalH) {
-    if (!endsWith(path, ".svg")) return toPictureFormat(IMG_Load(path.c_str()));
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        SDL_SetError("cannot read %s", path.c_str());
-        return nullptr;
+    return rasterisePicture({0, path, bucket, naturalW, naturalH, maxTexture_});
+}
+
+uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg) {
+    // PNGs are used as they are: one texture for every scale.
+    return (static_cast<uint64_t>(spriteId) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0);
+}
+
+PictureJob SdlRenderer::jobFor(int32_t spriteId, float bucket) const {
+    const SpriteAsset& a = Assets::sprite(spriteId);
+    return {pictureKey(spriteId, bucket, endsWith(a.path, ".svg")), a.path, bucket, static_cast<int>(a.sizePx.x),
+            static_cast<int>(a.sizePx.y), maxTexture_};
+}
+
+const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float bucket) {
+    const Picture* best = nullptr;
+    float bestGap = 1e9f;
+    for (float b : kScaleBuckets) {
+        auto it = pictures_.find(pictureKey(spriteId, b, true));
+        if (it == pictures_.end() || !it->second.tex) continue;
+        // Prefer a sharper picture over a blurrier one.
+        const float gap = b >= bucket ? b - bucket : (bucket - b) * 4;
+        if (gap < bestGap) bestGap = gap, best = &it->second;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    float scale = bucket;
-    const int longest = std::max(naturalW, naturalH);
-    if (static_cast<float>(longest) * scale > static_cast<float>(maxTexture_))
-        scale = static_cast<float>(maxTexture_) / static_cast<float>(longest);
-    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(naturalW) * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(naturalH) * scale)));
-    const std::string svg = resizeSvg(ss.str(), w, h, naturalW, naturalH);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "SVG");
-    if (s && (s->w <= 0 || s->h <= 0)) {
-        SDL_FreeSurface(s);
-        SDL_SetError("empty picture");
-        return nullptr;
+    return best;
+}
+
+void SdlRenderer::beginPreparing() {
+    needed_.clear();
+    if (!prep_) return;
+    // What the last scene asked for in the background is stale now.
+    prep_->cancelQueued();
+    prep_->releaseReady();
+}
+
+void SdlRenderer::preparePicture(Sprite s, float pixelScale, bool visible) {
+    if (!s) return;
+    checkCatalogue();
+    const SpriteAsset& a = Assets::sprite(s.id);
+    if (a.missing) return;
+    const PictureJob job = jobFor(s.id, scaleBucket(pixelScale));
+    needed_.insert(job.key);
+    if (!prep_ || pictures_.count(job.key)) return;
+    // What shows at once is made now, in parallel; the rest only goes to the cache folder, so a
+    // scene's later steps cost no memory until they appear.
+    if (visible) prep_->request(job, true);
+    else prep_->warm(job);
+}
+
+void SdlRenderer::endPreparing() {
+    // Pictures the new scene does not hold go, so a tour of every scene does not keep them all.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->first == kCheckerKey || needed_.count(it->first) || it->second.lastFrame + 2 >= frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+        it = pictures_.erase(it);
     }
-    return toPictureFormat(s);
+    if (placeholderId_ >= 0) placeholderId_ = -2;  // its entry may have gone
+}
+
+void SdlRenderer::warmCatalogue() {
+    if (!prep_) return;
+    checkCatalogue();
+    const float bucket = scaleBucket(static_cast<float>(height()) / 1080.0f);
+    for (size_t i = 0; i < Assets::spriteCount(); ++i) {
+        const SpriteAsset& a = Assets::sprite(static_cast<int32_t>(i));
+        if (!a.missing && endsWith(a.path, ".svg")) prep_->warm(jobFor(static_cast<int32_t>(i), bucket));
+    }
 }
 
 const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixels) {
@@ -315,19 +343,37 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
         return placeholder(bucket, keepPixels);
     }
     const bool svg = endsWith(a.path, ".svg");
-    // PNGs are used as they are: one texture for every scale.
-    const uint64_t key = (static_cast<uint64_t>(s.id) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0);
+    const uint64_t key = pictureKey(s.id, bucket, svg);
     auto it = pictures_.find(key);
     if (it != pictures_.end() && (!keepPixels || it->second.pixels || !it->second.tex)) {
         if (!it->second.tex) return placeholder(bucket, keepPixels);  // failed before
+        it->second.lastFrame = frame_;
         return &it->second;
     }
-    Picture& p = pictures_[key];
-    SDL_Surface* surf = rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y));
+    SDL_Surface* surf = nullptr;
+    if (prep_ && (it == pictures_.end() || !it->second.tex)) {
+        surf = prep_->take(key, false);
+        if (!surf && svg && !keepPixels) {
+            // The same picture at another scale (a pop-in growing, a zoom) stands in for a few
+            // frames while the sharp one is made in the background.
+            if (const Picture* other = otherBucket(s.id, bucket)) {
+                prep_->request(jobFor(s.id, bucket), false);
+                return other;
+            }
+        }
+        if (!surf) {
+            prep_->request(jobFor(s.id, bucket), true);
+            surf = prep_->take(key, true);  // only this one: the others go on in parallel
+        }
+    }
+    if (!surf) surf = rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y));
     if (!surf) {
         warnOnce(a.name, std::string("cannot be loaded (") + IMG_GetError() + ")");
+        pictures_[key];  // remembered as failed
         return placeholder(bucket, keepPixels);
     }
+    Picture& p = pictures_[key];
+    p.lastFrame = frame_;
     if (!p.tex) {
         p.tex = SDL_CreateTextureFromSurface(r_, surf);
         if (!p.tex) {
@@ -451,7 +497,15 @@ void SdlRenderer::drawText(const TextDraw& t) {
     if (t.pixelSize < 0.5f) return;
     const int size = textSizeBucket(t.pixelSize);
     const float scale = t.pixelSize / static_cast<float>(size);
-    TextKey key{t.text, size, 0, t.bold, 0, t.align};
+    // One key object for every lookup: its string keeps its capacity, so a steady frame
+    // allocates nothing here.
+    TextKey& key = lookupKey_;
+    key.text.assign(t.text);
+    key.size = size;
+    key.outline = 0;
+    key.bold = t.bold;
+    key.wrap = 0;
+    key.align = t.align;
     if (t.outline.a > 0.001f)
         key.outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * 0.08f)));
     // Lines longer than the rect wrap at spaces (in pixels of the bucket size).
@@ -461,7 +515,7 @@ void SdlRenderer::drawText(const TextDraw& t) {
         static_cast<size_t>(boxPx) < t.text.size() * static_cast<size_t>(size)) {
         if (TTF_Font* f = font(size, t.bold, 0)) {
             int longest = 0;
-            std::stringstream lines(t.text);
+            std::stringstream lines{std::string(t.text)};
             for (std::string line; std::getline(lines, line);) {
                 int w = 0, h = 0;
                 TTF_SizeUTF8(f, line.c_str(), &w, &h);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 
 #include "engine/backend.h"
 #include "engine/handle.h"
+#include "engine/sdl/picture_prep.h"
 
 namespace engine {
 
@@ -22,6 +24,10 @@ struct SdlRendererOptions {
     std::string fontPath;
     /// Rendered text textures kept (least recently used are dropped first).
     size_t textCacheEntries = 256;
+    /// Worker threads that rasterise pictures ahead; 0 rasterises on the frame thread.
+    int prepareThreads = 0;
+    /// Folder that keeps rasterised pictures across runs; "" keeps nothing.
+    std::string pictureCacheDir;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -43,6 +49,14 @@ class SdlRenderer : public RenderBackend {
     void end() override;
     bool saveScreenshot(const std::string& path) override;
     Vec2 measureText(const std::string& text, float pixelSize, bool bold) override;
+    void beginPreparing() override;
+    void preparePicture(Sprite s, float pixelScale, bool visible) override;
+    void endPreparing() override;
+    /// Fills the picture cache folder in the background with every picture of the catalogue at
+    /// the scale the output shows reference pixels at (start-up, after the first frame).
+    void warmCatalogue();
+    /// The background preparer (null when prepareThreads is 0).
+    PicturePreparer* preparer() const { return prep_.get(); }
 
     /// Shows the frame (windows); a no-op for surface renderers.
     void present();
@@ -64,6 +78,7 @@ class SdlRenderer : public RenderBackend {
         SDL_Texture* tex = nullptr;
         SDL_Surface* pixels = nullptr;  // kept only for pictures used as erase-mask covers
         int w = 0, h = 0;
+        uint64_t lastFrame = 0;
     };
     struct TextKey {
         std::string text;
@@ -102,6 +117,10 @@ class SdlRenderer : public RenderBackend {
     const Picture* picture(Sprite s, float pixelScale, bool keepPixels);
     const Picture* placeholder(float bucket, bool keepPixels);
     SDL_Surface* rasterise(const std::string& path, float bucket, int naturalW, int naturalH);
+    PictureJob jobFor(int32_t spriteId, float bucket) const;
+    static uint64_t pictureKey(int32_t spriteId, float bucket, bool svg);
+    // A picture of the same sprite at another scale that is on the GPU already.
+    const Picture* otherBucket(int32_t spriteId, float bucket);
     void warnOnce(const std::string& name, const std::string& why);
     TTF_Font* font(int size, bool bold, int outline);
     const TextEntry* textEntry(const TextKey& key);
@@ -123,8 +142,12 @@ class SdlRenderer : public RenderBackend {
     std::unordered_map<uint64_t, TTF_Font*> fonts_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     std::list<TextKey> textLru_;  // front = most recently used
+    TextKey lookupKey_{};
 
     std::unordered_map<const EraseMask*, MaskEntry> masks_;
+
+    std::unique_ptr<PicturePreparer> prep_;
+    std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
 
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIndices_;

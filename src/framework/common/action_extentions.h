@@ -6,7 +6,7 @@
 namespace Zorvane::Common::Extentions {
 
 class ActionExtentions {
-public:
+  public:
     /// Calls `action` with the arguments when it is set; an empty one does nothing.
     template <typename... T>
     static void Raise(const std::function<void(T...)>& action, std::type_identity_t<T>... args) {

@@ -9,7 +9,7 @@
 namespace Zorvane::Common::Extentions {
 
 class BuilderExtentions {
-public:
+  public:
     /// Calls then(builder) when the condition holds, else otherwise(builder) when it is set;
     /// returns the builder. `then` must be set when the condition holds.
     template <typename T>
@@ -25,7 +25,8 @@ public:
     }
     /// The same with a condition object, checked once.
     template <typename T>
-    static T& When(T& builder, const Api::ICondition& condition, const std::function<void(std::type_identity_t<T>&)>& then,
+    static T& When(T& builder, const Api::ICondition& condition,
+                   const std::function<void(std::type_identity_t<T>&)>& then,
                    const std::function<void(std::type_identity_t<T>&)>& otherwise = {}) {
         return When(builder, condition.Check(), then, otherwise);
     }

@@ -14,7 +14,7 @@
 namespace Zorvane::Common::Extentions {
 
 class CollectionExtentions {
-public:
+  public:
     /// A uniformly drawn element of a list, an array or any other sequence.
     template <typename Sequence>
     static const auto& GetRandomElement(const Sequence& sequence) {
@@ -32,7 +32,7 @@ public:
         return drawn;
     }
 
-private:
+  private:
     static size_t drawIndex(size_t count) {
         if (count == 0) throw std::out_of_range("a random element of an empty collection");
         std::random_device device;

@@ -9,7 +9,7 @@ namespace Zorvane::Common::Impl {
 
 template <typename T>
 class Condition : public Api::ICondition {
-public:
+  public:
     explicit Condition(std::shared_ptr<const Api::IEquality> equality) : _equality(std::move(equality)) {}
 
     bool Check() const override { return _equality->Check(_type, _value1, _value2); }
@@ -17,7 +17,7 @@ public:
     void SetValue1(T value1) { _value1 = std::move(value1); }
     void SetValue2(T value2) { _value2 = std::move(value2); }
 
-private:
+  private:
     std::shared_ptr<const Api::IEquality> _equality;
     Api::EqualityOperator _type = Api::EqualityOperator::Equal;
     T _value1{};

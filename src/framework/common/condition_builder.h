@@ -9,8 +9,10 @@
 namespace Zorvane::Common::Impl {
 
 class ConditionBuilder : public Api::IBuilder<> {
-public:
-    ConditionBuilder() : _equality(std::make_shared<EqualityComparer>()), _condition(std::make_shared<Condition<int>>(_equality)) {}
+  public:
+    ConditionBuilder()
+        : _equality(std::make_shared<EqualityComparer>()),
+          _condition(std::make_shared<Condition<int>>(_equality)) {}
 
     /// Sets the operator, then the first and the second value; returns this builder.
     ConditionBuilder& WithEquality(Api::EqualityOperator type, int value1, int value2) {
@@ -22,7 +24,7 @@ public:
     /// The builder's one condition.
     std::shared_ptr<Api::ICondition> Build() const { return _condition; }
 
-private:
+  private:
     std::shared_ptr<EqualityComparer> _equality;
     std::shared_ptr<Condition<int>> _condition;
 };

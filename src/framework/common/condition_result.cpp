@@ -12,7 +12,8 @@ void ConditionResult::Result(const Api::ICondition& condition, const std::functi
     chosen();
 }
 
-void ConditionResult::Result(const Api::ICondition& condition, Api::ICommand* isTrue, Api::ICommand* isFalse) const {
+void ConditionResult::Result(const Api::ICondition& condition, Api::ICommand* isTrue,
+                             Api::ICommand* isFalse) const {
     const bool holds = condition.Check();
     Api::ICommand* chosen = holds ? isTrue : isFalse;
     if (!chosen) throw std::invalid_argument(holds ? "isTrue" : "isFalse");

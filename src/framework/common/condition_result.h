@@ -6,10 +6,11 @@
 namespace Zorvane::Common::Impl {
 
 class ConditionResult : public IConditionResult {
-public:
+  public:
     void Result(const Api::ICondition& condition, const std::function<void()>& isTrue,
                 const std::function<void()>& isFalse) const override;
-    void Result(const Api::ICondition& condition, Api::ICommand* isTrue, Api::ICommand* isFalse) const override;
+    void Result(const Api::ICondition& condition, Api::ICommand* isTrue,
+                Api::ICommand* isFalse) const override;
 };
 
 }  // namespace Zorvane::Common::Impl

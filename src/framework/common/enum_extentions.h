@@ -12,12 +12,12 @@
 #include <array>
 #include <chrono>
 #include <exception>
-#include <typeinfo>
 #include <random>
 #include <ranges>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "framework/common/type_name.h"
 
@@ -27,24 +27,31 @@ template <typename E>
 struct EnumValues;  // specialise with `static constexpr std::array values{...}`
 
 class EnumExtentions {
-public:
+  public:
     /// Number of defined values of E (the argument is not used).
     template <typename E>
-    static int Count(E /*value*/) { return static_cast<int>(EnumValues<E>::values.size()); }
+    static int Count(E /*value*/) {
+        return static_cast<int>(EnumValues<E>::values.size());
+    }
 
     /// A uniformly drawn defined value of E.
     template <typename E>
     static E RandomEnumValue(E /*value*/) {
-        std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+        std::mt19937 generator(
+            static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
         const auto& values = EnumValues<E>::values;
         return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(generator)];
     }
 
     /// Every defined value of E in declaration order, lazily.
     template <typename E>
-    static auto GetAllItems(E /*value*/) { return GetAllItems<E>(); }
+    static auto GetAllItems(E /*value*/) {
+        return GetAllItems<E>();
+    }
     template <typename E>
-    static auto GetAllItems() { return std::views::all(EnumValues<E>::values); }
+    static auto GetAllItems() {
+        return std::views::all(EnumValues<E>::values);
+    }
 
     /// The defined values all of whose bits are set in `value` (a defined 0 is always among them).
     template <typename E>
@@ -56,19 +63,25 @@ public:
 
     /// True when every bit of `request` is set in `value`.
     template <typename E>
-    static bool Contains(E value, E request) { return (asInt(value) & asInt(request)) == asInt(request); }
+    static bool Contains(E value, E request) {
+        return (asInt(value) & asInt(request)) == asInt(request);
+    }
 
     /// True when (type AND value) equals value; false when either is not int-based.
     template <typename E, typename V>
     static bool Has(E type, V value) {
-        if constexpr (!intBased<E>() || !intBased<V>()) return false;
-        else return (asInt(type) & asInt(value)) == asInt(value);
+        if constexpr (!intBased<E>() || !intBased<V>())
+            return false;
+        else
+            return (asInt(type) & asInt(value)) == asInt(value);
     }
     /// True when the int values are equal; false when either is not int-based.
     template <typename E, typename V>
     static bool Is(E type, V value) {
-        if constexpr (!intBased<E>() || !intBased<V>()) return false;
-        else return asInt(type) == asInt(value);
+        if constexpr (!intBased<E>() || !intBased<V>())
+            return false;
+        else
+            return asInt(type) == asInt(value);
     }
 
     /// type OR value.
@@ -77,8 +90,8 @@ public:
         try {
             return static_cast<E>(convert(type) | convert(value));
         } catch (...) {
-            std::throw_with_nested(
-                std::invalid_argument("Could not append value from enumerated type '" + Common::Api::SimpleName<E>() + "'."));
+            std::throw_with_nested(std::invalid_argument("Could not append value from enumerated type '" +
+                                                         Common::Api::SimpleName<E>() + "'."));
         }
     }
     /// type AND NOT value.
@@ -87,16 +100,18 @@ public:
         try {
             return static_cast<E>(convert(type) & ~convert(value));
         } catch (...) {
-            std::throw_with_nested(
-                std::invalid_argument("Could not remove value from enumerated type '" + Common::Api::SimpleName<E>() + "'."));
+            std::throw_with_nested(std::invalid_argument("Could not remove value from enumerated type '" +
+                                                         Common::Api::SimpleName<E>() + "'."));
         }
     }
 
-private:
+  private:
     template <typename E>
     static constexpr bool intBased() {
-        if constexpr (std::is_enum_v<E>) return std::is_same_v<std::underlying_type_t<E>, int>;
-        else return false;
+        if constexpr (std::is_enum_v<E>)
+            return std::is_same_v<std::underlying_type_t<E>, int>;
+        else
+            return false;
     }
     template <typename E>
     static int asInt(E v) {
@@ -105,8 +120,10 @@ private:
     }
     template <typename E>
     static int convert(E v) {
-        if constexpr (intBased<E>()) return static_cast<int>(v);
-        else throw std::bad_cast();
+        if constexpr (intBased<E>())
+            return static_cast<int>(v);
+        else
+            throw std::bad_cast();
     }
 };
 

@@ -12,10 +12,11 @@ template <typename T = EventArgs>
 using EventHandler = std::function<void(const void* sender, const T& args)>;
 
 class EventExtentions {
-public:
+  public:
     /// Calls `eventHandler` with sender and args when it is set.
     template <typename T>
-    static void Raise(const EventHandler<T>& eventHandler, const void* sender, const std::type_identity_t<T>& args) {
+    static void Raise(const EventHandler<T>& eventHandler, const void* sender,
+                      const std::type_identity_t<T>& args) {
         if (eventHandler) eventHandler(sender, args);
     }
     /// The same without a sender.

@@ -18,17 +18,19 @@
 namespace Zorvane::Common::Api {
 
 /// Constructor arguments of a service, in order (a shared_ptr of a contract, a string, ...).
+/// std::any matches exact types: an argument holds exactly the constructor's parameter type
+/// (a std::shared_ptr<IContract>, not a shared_ptr of the concrete class).
 using Arguments = std::vector<std::any>;
 
 /// An identifier that no implementation is registered under ("id : " + the lower-cased id).
 class NotFoundError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
 /// No constructor of the implementation takes the given arguments.
 class NoMatchingConstructorError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 
@@ -72,7 +74,7 @@ struct ServiceType {
         return t;
     }
 
-private:
+  private:
     template <typename C, typename... A>
     static bool tryCtor(const Arguments& args, std::shared_ptr<T>& out, Ctor<A...>) {
         if (args.size() != sizeof...(A)) return false;
@@ -94,7 +96,7 @@ std::vector<ServiceType<T>> ProgramTypes();
 /// A factory of contract T.
 template <typename T>
 class IFactory {
-public:
+  public:
     using Registry = std::vector<std::pair<std::string, ServiceType<T>>>;
     virtual ~IFactory() = default;
     /// The registry: identifier to implementation, in registration order.
@@ -107,7 +109,7 @@ public:
 /// The registry and the lookups of a factory.
 template <typename T>
 class FactoryBase : public IFactory<T> {
-public:
+  public:
     using typename IFactory<T>::Registry;
 
     const Registry& Types() const override { return _types; }
@@ -124,7 +126,7 @@ public:
         throw NotFoundError("id : " + key);
     }
 
-protected:
+  protected:
     FactoryBase() = default;
     /// Decides which of the program's classes to register.
     virtual std::vector<ServiceType<T>> GetTypes(std::vector<ServiceType<T>> typesInThisAssembly) = 0;
@@ -138,19 +140,20 @@ protected:
             std::string id = ToLower(t.className);
             for (const auto& entry : _types)
                 if (entry.first == id)
-                    throw std::logic_error("two implementations are registered under the identifier '" + id + "'");
+                    throw std::logic_error("two implementations are registered under the identifier '" + id +
+                                           "'");
             _types.emplace_back(std::move(id), std::move(t));
         }
     }
 
-private:
+  private:
     Registry _types;
 };
 
 /// A factory with a null implementation and a default choice.
 template <typename T>
 class DefaultFactoryBase : public FactoryBase<T> {
-public:
+  public:
     static constexpr const char* Default = "default";
 
     /// The identifier of the contract's null implementation.
@@ -178,7 +181,7 @@ public:
         return this->Get(nullId, {});
     }
 
-protected:
+  protected:
     DefaultFactoryBase() { this->LoadTypes(); }
 
     /// Every constructible class of the list (the list holds only implementations of T).

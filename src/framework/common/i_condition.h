@@ -5,13 +5,13 @@
 namespace Zorvane::Common::Api {
 
 class ICondition {
-public:
+  public:
     virtual ~ICondition() = default;
     virtual bool Check() const = 0;
 };
 
 class ICommand {
-public:
+  public:
     virtual ~ICommand() = default;
     virtual void Execute() = 0;
     virtual void Undo() = 0;
@@ -22,12 +22,12 @@ template <typename T = void>
 class IBuilder;
 template <>
 class IBuilder<void> {
-public:
+  public:
     virtual ~IBuilder() = default;
 };
 template <typename T>
 class IBuilder : public IBuilder<void> {
-public:
+  public:
     virtual T Build() = 0;
 };
 
@@ -36,13 +36,14 @@ public:
 namespace Zorvane::Common::Impl {
 
 class IConditionResult {
-public:
+  public:
     virtual ~IConditionResult() = default;
     /// Checks once; runs isTrue when it holds, else isFalse. The chosen one must be set.
     virtual void Result(const Api::ICondition& condition, const std::function<void()>& isTrue,
                         const std::function<void()>& isFalse) const = 0;
     /// Checks once; Execute() on isTrue when it holds, else on isFalse (Undo is never called).
-    virtual void Result(const Api::ICondition& condition, Api::ICommand* isTrue, Api::ICommand* isFalse) const = 0;
+    virtual void Result(const Api::ICondition& condition, Api::ICommand* isTrue,
+                        Api::ICommand* isFalse) const = 0;
 };
 
 }  // namespace Zorvane::Common::Impl

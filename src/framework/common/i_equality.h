@@ -12,32 +12,50 @@
 namespace Zorvane::Common::Api {
 
 class IEquality {
-public:
+  public:
     virtual ~IEquality() = default;
 
     template <typename T>
-    bool Equal(const T& value1, const T& value2) const { return Compare(value1, value2) == 0; }
+    bool Equal(const T& value1, const T& value2) const {
+        return Compare(value1, value2) == 0;
+    }
     template <typename T>
-    bool NotEqual(const T& value1, const T& value2) const { return Compare(value1, value2) != 0; }
+    bool NotEqual(const T& value1, const T& value2) const {
+        return Compare(value1, value2) != 0;
+    }
     template <typename T>
-    bool GreaterThan(const T& value1, const T& value2) const { return Compare(value1, value2) > 0; }
+    bool GreaterThan(const T& value1, const T& value2) const {
+        return Compare(value1, value2) > 0;
+    }
     template <typename T>
-    bool LessThan(const T& value1, const T& value2) const { return Compare(value1, value2) < 0; }
+    bool LessThan(const T& value1, const T& value2) const {
+        return Compare(value1, value2) < 0;
+    }
     template <typename T>
-    bool GreaterThanOrEqual(const T& value1, const T& value2) const { return Compare(value1, value2) >= 0; }
+    bool GreaterThanOrEqual(const T& value1, const T& value2) const {
+        return Compare(value1, value2) >= 0;
+    }
     template <typename T>
-    bool LessThanOrEqual(const T& value1, const T& value2) const { return Compare(value1, value2) <= 0; }
+    bool LessThanOrEqual(const T& value1, const T& value2) const {
+        return Compare(value1, value2) <= 0;
+    }
 
     /// NotEqual .. LessThanOrEqual by their values; Equal and any other value test equality.
     template <typename T>
     bool Check(EqualityOperator type, const T& value1, const T& value2) const {
         switch (type) {
-            case EqualityOperator::NotEqual: return NotEqual(value1, value2);
-            case EqualityOperator::GreaterThan: return GreaterThan(value1, value2);
-            case EqualityOperator::LessThan: return LessThan(value1, value2);
-            case EqualityOperator::GreaterThanOrEqual: return GreaterThanOrEqual(value1, value2);
-            case EqualityOperator::LessThanOrEqual: return LessThanOrEqual(value1, value2);
-            default: return Equal(value1, value2);
+            case EqualityOperator::NotEqual:
+                return NotEqual(value1, value2);
+            case EqualityOperator::GreaterThan:
+                return GreaterThan(value1, value2);
+            case EqualityOperator::LessThan:
+                return LessThan(value1, value2);
+            case EqualityOperator::GreaterThanOrEqual:
+                return GreaterThanOrEqual(value1, value2);
+            case EqualityOperator::LessThanOrEqual:
+                return LessThanOrEqual(value1, value2);
+            default:
+                return Equal(value1, value2);
         }
     }
 

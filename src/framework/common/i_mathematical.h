@@ -9,7 +9,7 @@ namespace Zorvane::Common::Api {
 
 template <typename T = void>
 class IMathematical {
-public:
+  public:
     virtual ~IMathematical() = default;
     virtual T Add(T value1, T value2) const = 0;
     virtual T Subtract(T value1, T value2) const = 0;
@@ -24,11 +24,11 @@ class IMathematical<void> : public IMathematical<int32_t>,
                             public IMathematical<float>,
                             public IMathematical<double>,
                             public IMathematical<uint8_t> {
-public:
-#define MEADOW_MATH_USING(Op)                    \
-    using IMathematical<int32_t>::Op;           \
-    using IMathematical<float>::Op;             \
-    using IMathematical<double>::Op;            \
+  public:
+#define MEADOW_MATH_USING(Op)         \
+    using IMathematical<int32_t>::Op; \
+    using IMathematical<float>::Op;   \
+    using IMathematical<double>::Op;  \
     using IMathematical<uint8_t>::Op;
     MEADOW_MATH_USING(Add)
     MEADOW_MATH_USING(Subtract)

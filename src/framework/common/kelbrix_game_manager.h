@@ -24,7 +24,7 @@ class IAnalyticsHandler;
 namespace Zorvane {
 
 class KelbrixGameManager {
-public:
+  public:
     static constexpr const char* Default = "default";
 
     /// The advertisement facade over the framework's ad handler.
@@ -38,17 +38,17 @@ public:
 
     KelbrixGameManager() = delete;
 
-private:
+  private:
     struct Services;
     /// Builds and publishes the services; runs once, on the first use of any handler.
     static void Init(Services& s);
     static Services& services();
 
     // The wiring steps, in the order Init runs them.
-    static void wireAdvertisement(Services& s);   // ad network, ad handler, advertisement facade
-    static void wireNotifications(Services& s);   // local and remote services, their handler
-    static void wireAnalytics(Services& s);       // analytics service and handler
-    static void wireSceneLoading(Services& s);    // scene loader, loading screen and their handler
+    static void wireAdvertisement(Services& s);  // ad network, ad handler, advertisement facade
+    static void wireNotifications(Services& s);  // local and remote services, their handler
+    static void wireAnalytics(Services& s);      // analytics service and handler
+    static void wireSceneLoading(Services& s);   // scene loader, loading screen and their handler
 };
 
 }  // namespace Zorvane

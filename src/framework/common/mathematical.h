@@ -7,7 +7,7 @@
 namespace Zorvane::Common::Impl {
 
 class Mathematical : public Api::IMathematical<> {
-public:
+  public:
     int32_t Add(int32_t value1, int32_t value2) const override;
     int32_t Subtract(int32_t value1, int32_t value2) const override;
     int32_t Multiply(int32_t value1, int32_t value2) const override;

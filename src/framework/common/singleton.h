@@ -23,7 +23,7 @@ namespace Zorvane::Common {
 
 template <typename T>
 class Singleton : public engine::Component {
-public:
+  public:
     static const engine::ClassInfo& staticClass() { return engine::classInfoOf<Singleton<T>>("Singleton"); }
     static void describe(engine::Describe<Singleton<T>>& d) {
         d.state("initialised", &Singleton::initialised).state("willDestroy", &Singleton::willDestroy);
@@ -83,18 +83,19 @@ public:
     static inline bool dontDestroyOnLoad = true;
     static inline std::mutex instanceLock;
 
-protected:
+  protected:
     bool initialised = false;
     bool willDestroy = false;
 
-private:
+  private:
     static T* createInstance() {
         const std::string cls = T::staticClass().name;
         const std::string path = "Singleton/" + cls;
         std::error_code ec;
         engine::World& w = engine::world();
         engine::Obj root;
-        if (std::filesystem::is_regular_file(std::filesystem::path(engine::Assets::root()) / "prefabs" / (path + ".yaml"), ec)) {
+        if (std::filesystem::is_regular_file(
+                std::filesystem::path(engine::Assets::root()) / "prefabs" / (path + ".yaml"), ec)) {
             root = engine::SceneLoader::buildPrefab(path);
             w.adoptRoot(root, w.activeSceneId());
             w.activateTree(root);

@@ -14,6 +14,29 @@ namespace game {
 using namespace engine;
 using EM = ExtensionMethods;
 
+namespace {
+
+// The scenes whose shed holds this stage: the key saved when it is finished, and whether the
+// shed has a dirty wall for the foam brush and the wiper (the hen house has none).
+struct Shed {
+    const char* scene;
+    const char* doneKey;
+    bool wallProps;
+};
+constexpr Shed kSheds[] = {
+    {"Cow", "CowFinalclean", true},
+    {"SheepFarm", "SheepFinalclean", true},
+    {"HenFarm", "HenFinalclean", false},
+};
+
+const Shed* activeShed() {
+    for (const Shed& s : kSheds)
+        if (scenes().activeSceneName() == s.scene) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
 void FinalDustClean::describe(Describe<FinalDustClean>& d) {
     d.field("HandAnim", &FinalDustClean::HandAnim)
         .field("ParentObj", &FinalDustClean::ParentObj)
@@ -225,10 +248,7 @@ void FinalDustClean::workWater() {
     AudioControl::stopLooping();
     for (Obj w : WaterDust) EM::setAlpha(w, 0);
     retire(5);
-    const std::string& scene = scenes().activeSceneName();
-    if (scene == "Cow") store().setInt("CowFinalclean", 1);
-    else if (scene == "SheepFarm") store().setInt("SheepFinalclean", 1);
-    else if (scene == "HenFarm") store().setInt("HenFinalclean", 1);
+    if (const Shed* shed = activeShed()) store().setInt(shed->doneKey, 1);
     Step3->setActive(true);
     Step4->setActive(false);
 }
@@ -265,7 +285,8 @@ void FinalDustClean::OnEndDrag() {
 
 void FinalDustClean::NextProcess() {
     DustBin->setActive(false);
-    if (scenes().activeSceneName() == "HenFarm") bringIn(3, SparyDust.at(0));
+    const Shed* shed = activeShed();
+    if (shed && !shed->wallProps) bringIn(3, SparyDust.at(0));
     else bringIn(1, WallDust);
 }
 

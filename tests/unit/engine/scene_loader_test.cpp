@@ -5,6 +5,7 @@
 #include "engine/assets.h"
 #include "engine/components/ui.h"
 #include "engine/scene_loader.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "test_support.h"
 
@@ -156,6 +157,7 @@ protected:
     CatalogueTest() {
         engine::log::init({}, true);
         registerEngineComponents();
+        Zorvane::registerFrameworkComponents();
         game::registerGameComponents();
         auto c = testing_support::config();
         c.loadCatalogue = true;

@@ -24,7 +24,9 @@ struct Zorvane::Common::Extentions::EnumValues<Flags> {
 namespace {
 using namespace Zorvane::Common::Extentions;
 
-Flags operator|(Flags a, Flags b) { return static_cast<Flags>(static_cast<int>(a) | static_cast<int>(b)); }
+Flags operator|(Flags a, Flags b) {
+    return static_cast<Flags>(static_cast<int>(a) | static_cast<int>(b));
+}
 
 template <typename Range>
 std::vector<Flags> collect(Range&& r) {
@@ -35,7 +37,8 @@ std::vector<Flags> collect(Range&& r) {
 
 TEST(EnumExtentions, FlagArithmeticAndTheDefinedValues) {
     const Flags xz = Flags::X | Flags::Z;
-    EXPECT_EQ(collect(EnumExtentions::GetAllSelectedItems(xz)), (std::vector<Flags>{Flags::None, Flags::X, Flags::Z}));
+    EXPECT_EQ(collect(EnumExtentions::GetAllSelectedItems(xz)),
+              (std::vector<Flags>{Flags::None, Flags::X, Flags::Z}));
     EXPECT_EQ(collect(EnumExtentions::GetAllSelectedItems(Flags::None)), (std::vector<Flags>{Flags::None}));
     EXPECT_FALSE(EnumExtentions::Contains(xz, Flags::Y));
     EXPECT_TRUE(EnumExtentions::Contains(xz, Flags::Z));
@@ -91,7 +94,8 @@ TEST(CollectionExtentions, PicksFromEverySequenceAndFailsOnEmptyOnes) {
     // Every element can come up.
     std::set<int> seen;
     const std::vector<int> three{1, 2, 3};
-    for (int i = 0; i < 200 && seen.size() < 3; ++i) seen.insert(CollectionExtentions::GetRandomElement(three));
+    for (int i = 0; i < 200 && seen.size() < 3; ++i)
+        seen.insert(CollectionExtentions::GetRandomElement(three));
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -99,13 +103,16 @@ TEST(RaiseExtentions, EmptyCallbacksAndHandlersDoNothing) {
     std::string got;
     ActionExtentions::Raise(std::function<void()>{});
     ActionExtentions::Raise(std::function<void(int, int, int, int)>{}, 1, 2, 3, 4);
-    ActionExtentions::Raise(std::function<void(int, int)>([&](int a, int b) { got += std::to_string(a + b); }), 2, 3);
+    ActionExtentions::Raise(
+        std::function<void(int, int)>([&](int a, int b) { got += std::to_string(a + b); }), 2, 3);
     EventExtentions::Raise(EventHandler<>{}, EventArgs{});
     const int sender = 0;
-    EventExtentions::Raise(EventHandler<std::string>([&](const void* s, const std::string& a) { got += (s ? "S" : "-") + a; }),
-                           &sender, std::string("x"));
-    EventExtentions::Raise(EventHandler<std::string>([&](const void* s, const std::string& a) { got += (s ? "S" : "-") + a; }),
-                           std::string("y"));
+    EventExtentions::Raise(
+        EventHandler<std::string>([&](const void* s, const std::string& a) { got += (s ? "S" : "-") + a; }),
+        &sender, std::string("x"));
+    EventExtentions::Raise(
+        EventHandler<std::string>([&](const void* s, const std::string& a) { got += (s ? "S" : "-") + a; }),
+        std::string("y"));
     EXPECT_EQ(got, "5Sx-y");
 }
 

@@ -64,8 +64,8 @@ namespace Zorvane::Common::Api {
 template <>
 std::vector<ServiceType<probe::IFoo>> ProgramTypes<probe::IFoo>() {
     using T = ServiceType<probe::IFoo>;
-    return {T::Of<probe::impl::AlphaService, Ctor<>, Ctor<std::shared_ptr<probe::Dep>>>(), T::Of<probe::NullFoo>(),
-            T::Of<probe::Beta>()};
+    return {T::Of<probe::impl::AlphaService, Ctor<>, Ctor<std::shared_ptr<probe::Dep>>>(),
+            T::Of<probe::NullFoo>(), T::Of<probe::Beta>()};
 }
 template <>
 std::vector<ServiceType<probe::ILone>> ProgramTypes<probe::ILone>() {
@@ -73,7 +73,8 @@ std::vector<ServiceType<probe::ILone>> ProgramTypes<probe::ILone>() {
 }
 template <>
 std::vector<ServiceType<probe::IClash>> ProgramTypes<probe::IClash>() {
-    return {ServiceType<probe::IClash>::Of<probe::a::Twin>(), ServiceType<probe::IClash>::Of<probe::b::TWIN>()};
+    return {ServiceType<probe::IClash>::Of<probe::a::Twin>(),
+            ServiceType<probe::IClash>::Of<probe::b::TWIN>()};
 }
 template <>
 std::vector<ServiceType<probe::IOrphan>> ProgramTypes<probe::IOrphan>() {
@@ -85,23 +86,23 @@ namespace {
 using namespace Zorvane::Common::Api;
 
 class FooFactory : public DefaultFactoryBase<probe::IFoo> {
-public:
+  public:
     FooFactory() : _nullFoo(IdentifierOf<probe::NullFoo>()) {}
     std::string GetNullIdentifier() const override { return _nullFoo; }
 
-private:
+  private:
     std::string _nullFoo;
 };
 class LoneFactory : public DefaultFactoryBase<probe::ILone> {
-public:
+  public:
     std::string GetNullIdentifier() const override { return IdentifierOf<probe::NullLone>(); }
 };
 class ClashFactory : public DefaultFactoryBase<probe::IClash> {
-public:
+  public:
     std::string GetNullIdentifier() const override { return "twin"; }
 };
 class OrphanFactory : public DefaultFactoryBase<probe::IOrphan> {
-public:
+  public:
     std::string GetNullIdentifier() const override { return IdentifierOf<probe::NullOrphan>(); }
 };
 

@@ -16,8 +16,12 @@ namespace {
 using namespace Zorvane::Common::Api;
 using namespace Zorvane::Common::Impl;
 
-MathematicalOperator mop(int v) { return static_cast<MathematicalOperator>(v); }
-EqualityOperator eop(int v) { return static_cast<EqualityOperator>(v); }
+MathematicalOperator mop(int v) {
+    return static_cast<MathematicalOperator>(v);
+}
+EqualityOperator eop(int v) {
+    return static_cast<EqualityOperator>(v);
+}
 
 TEST(Mathematical, EveryOperatorOnIntAndByteWithTheBoundaries) {
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
@@ -26,13 +30,14 @@ TEST(Mathematical, EveryOperatorOnIntAndByteWithTheBoundaries) {
         int32_t a, b, expected;
     };
     const IntCase ints[] = {
-        {0, 2, 3, 5},       {1, 2, 3, -1},       {2, -4, 3, -12},      {3, 7, 2, 3},
-        {3, -7, 2, -3},     {3, 5, 0, 0},        {3, kMin, -1, kMin},  {0, kMax, 1, kMin},
-        {1, kMin, 1, kMax}, {2, kMax, 2, -2},    {7, 2, 3, 5},         {-1, 2, 3, 5},
+        {0, 2, 3, 5},       {1, 2, 3, -1},    {2, -4, 3, -12},     {3, 7, 2, 3},
+        {3, -7, 2, -3},     {3, 5, 0, 0},     {3, kMin, -1, kMin}, {0, kMax, 1, kMin},
+        {1, kMin, 1, kMax}, {2, kMax, 2, -2}, {7, 2, 3, 5},        {-1, 2, 3, 5},
     };
     const Mathematical m;
     for (const IntCase& c : ints)
-        EXPECT_EQ(m.Calculate(mop(c.op), c.a, c.b), c.expected) << "op " << c.op << " on " << c.a << ", " << c.b;
+        EXPECT_EQ(m.Calculate(mop(c.op), c.a, c.b), c.expected)
+            << "op " << c.op << " on " << c.a << ", " << c.b;
 
     struct ByteCase {
         int op;
@@ -42,7 +47,8 @@ TEST(Mathematical, EveryOperatorOnIntAndByteWithTheBoundaries) {
         {0, 200, 100, 44}, {1, 3, 5, 254}, {2, 16, 17, 16}, {3, 200, 3, 66}, {3, 9, 0, 0}, {9, 255, 1, 0},
     };
     for (const ByteCase& c : bytes)
-        EXPECT_EQ(m.Calculate(mop(c.op), c.a, c.b), c.expected) << "op " << c.op << " on " << int(c.a) << ", " << int(c.b);
+        EXPECT_EQ(m.Calculate(mop(c.op), c.a, c.b), c.expected)
+            << "op " << c.op << " on " << int(c.a) << ", " << int(c.b);
 }
 
 TEST(Mathematical, FloatingPointFollowsItsOwnRules) {
@@ -83,7 +89,8 @@ TEST(EqualityComparer, EveryOperatorAndUnknownOnesTestEquality) {
         {5, 3, 3, true},  {5, 4, 3, false}, {9, 3, 3, true},  {9, 3, 4, false}, {-1, 3, 3, true},
     };
     const EqualityComparer eq;
-    for (const Case& c : cases) EXPECT_EQ(eq.Check(eop(c.op), c.a, c.b), c.expected) << "op " << c.op << " on " << c.a << ", " << c.b;
+    for (const Case& c : cases)
+        EXPECT_EQ(eq.Check(eop(c.op), c.a, c.b), c.expected) << "op " << c.op << " on " << c.a << ", " << c.b;
 
     // Objects compare by their own ordering; a missing first object is an error.
     const Score low{1}, high{9};
@@ -125,11 +132,16 @@ TEST(ConditionResult, RunsTheChosenBranchOnceAndNeedsOnlyThatOne) {
     const ConditionResult result;
 
     std::string ran;
-    result.Result(*yes.Build(), [&] { ran += "T"; }, [&] { ran += "F"; });
-    result.Result(*no.Build(), [&] { ran += "T"; }, [&] { ran += "F"; });
-    result.Result(*yes.Build(), [&] { ran += "T"; }, nullptr);
+    result.Result(
+        *yes.Build(), [&] { ran += "T"; }, [&] { ran += "F"; });
+    result.Result(
+        *no.Build(), [&] { ran += "T"; }, [&] { ran += "F"; });
+    result.Result(
+        *yes.Build(), [&] { ran += "T"; }, nullptr);
     EXPECT_EQ(ran, "TFT");
-    EXPECT_THROW(result.Result(*no.Build(), [&] { ran += "T"; }, nullptr), std::invalid_argument);
+    EXPECT_THROW(result.Result(
+                     *no.Build(), [&] { ran += "T"; }, nullptr),
+                 std::invalid_argument);
 
     Counter onTrue, onFalse;
     result.Result(*no.Build(), &onTrue, &onFalse);
@@ -137,7 +149,8 @@ TEST(ConditionResult, RunsTheChosenBranchOnceAndNeedsOnlyThatOne) {
     EXPECT_EQ(onTrue.executed, 1);
     EXPECT_EQ(onFalse.executed, 1);
     EXPECT_EQ(onTrue.undone + onFalse.undone, 0);
-    EXPECT_THROW(result.Result(*yes.Build(), static_cast<ICommand*>(nullptr), &onFalse), std::invalid_argument);
+    EXPECT_THROW(result.Result(*yes.Build(), static_cast<ICommand*>(nullptr), &onFalse),
+                 std::invalid_argument);
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 // Singleton<T>: found or created on demand, copies destroyed, Ini once per instance.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "../engine/test_support.h"
 #include "framework/common/singleton.h"
 
@@ -6,14 +11,14 @@ namespace {
 
 class Jukebox : public Zorvane::Common::Singleton<Jukebox> {
     MEADOW_COMPONENT(Jukebox)
-public:
+  public:
     int inis = 0;
     void Ini() override { ++inis; }
     static void describe(engine::Describe<Jukebox>& d) { d.base<Zorvane::Common::Singleton<Jukebox>>(); }
 };
 
 class SingletonTest : public testing_support::EngineTest {
-protected:
+  protected:
     SingletonTest() { Jukebox::instance = {}; }
     engine::Obj withJukebox(const char* name) {
         engine::Obj o = w().create(name);
@@ -60,6 +65,36 @@ TEST_F(SingletonTest, InstanceKeepsTheFirstOfTheComponentsAlreadyInTheScene) {
     EXPECT_TRUE(a);
     EXPECT_FALSE(b);
     EXPECT_EQ(j->inis, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// With a template "Singleton/Jukebox" among the prefabs, the instance is built from it.
+TEST(SingletonTemplate, InstanceBuildsTheTemplateWhenThereIsOne) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("meadow-singleton-" + std::to_string(::getpid()));
+    fs::create_directories(root / "prefabs" / "Singleton");
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "prefabs" / "Singleton" / "Jukebox.yaml")
+        << "object:\n  name: Stereo\n  children:\n    - name: Deck\n      components: [Jukebox: {}]\n";
+    engine::log::init({}, true);
+    engine::registerEngineComponents();
+    engine::ClassRegistry::add(Jukebox::staticClass());
+    engine::EngineConfig c = testing_support::config();
+    c.assetsRoot = root.string();
+    {
+        engine::Engine e(c);
+        Jukebox::instance = {};
+        Jukebox* j = Jukebox::Instance();
+        ASSERT_TRUE(j);
+        EXPECT_EQ(j->go().name(), "Deck");
+        EXPECT_EQ(j->go().parent()->name(), "Stereo");
+        EXPECT_TRUE(j->go().activeInHierarchy());
+        EXPECT_EQ(j->inis, 1);
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

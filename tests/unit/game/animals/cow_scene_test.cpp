@@ -15,6 +15,7 @@
 #include "game/animals/cow.h"
 #include "game/animals/cow_care.h"
 #include "game/animals/cow_care_final.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "game/shell/audio_control.h"
 
@@ -27,6 +28,7 @@ namespace {
 class CowTest : public testing_support::EngineTest {
 protected:
     CowTest() {
+        Zorvane::registerFrameworkComponents();
         game::registerGameComponents();
         using engine::Obj;
         Obj player = w().create("SoundPlayer");

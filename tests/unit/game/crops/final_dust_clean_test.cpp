@@ -6,6 +6,7 @@
 #include "engine/components/camera.h"
 #include "engine/components/ui.h"
 #include "game/crops/final_dust_clean.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 
 using namespace engine;
@@ -19,6 +20,7 @@ protected:
     FinalDustClean* clean = nullptr;
 
     FinalDustCleanTest() {
+        Zorvane::registerFrameworkComponents();
         game::registerGameComponents();
         make("Main Camera", Obj())->addComponent<Camera>();
         stage = make("Step4", Obj(), false);

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/store/progress_store.h"
 #include "game/market/shop.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "game/shell/top_panel.h"
 
@@ -20,6 +21,7 @@ namespace {
 class ShopTest : public testing_support::EngineTest {
   protected:
     ShopTest() {
+        Zorvane::registerFrameworkComponents();
         game::registerGameComponents();
         e->scenes().loadCatalogue(MEADOW_ASSETS_DIR);
         Random::shared().seed(7);

@@ -7,6 +7,7 @@
 #include "engine/components/ui.h"
 #include "engine/scene_loader.h"
 #include "engine/store/progress_store.h"
+#include "framework/register_framework.h"
 #include "game/register_game.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/top_panel.h"
@@ -24,6 +25,7 @@ protected:
     ShellTest() {
         engine::log::init({}, true);
         engine::registerEngineComponents();
+        Zorvane::registerFrameworkComponents();
         game::registerGameComponents();
         // The singletons outlive the engine of the previous test; never let one leak in.
         game::AudioControl::instance = {};

@@ -1,0 +1,356 @@
+#include "engine/sdl/picture_prep.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pictures are kept as ARGB8888: every renderer takes it, it is the headless surface's format,
+// and erase masks can edit its alpha as the top byte of a 32-bit pixel.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr uint32_t kCacheMagic = 0x3158504d;  // "MPX1"
+constexpr uint32_t kRepeat = 0x80000000u;
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+SDL_Surface* toPictureFormat(SDL_Surface* s) {
+    if (!s || s->format->format == kPictureFormat) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPictureFormat, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// Sets the root width/height of an SVG text so it rasterises at w x h; keeps (or adds) the
+// viewBox so the drawing scales with it.
+std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return svg;
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string tag = svg.substr(open, close - open);
+    static const std::regex width(R"((\s)width\s*=\s*("[^"]*"|'[^']*'))");
+    static const std::regex height(R"((\s)height\s*=\s*("[^"]*"|'[^']*'))");
+    const bool hasViewBox = tag.find("viewBox") != std::string::npos;
+    tag = std::regex_replace(tag, width, "");
+    tag = std::regex_replace(tag, height, "");
+    std::string attrs = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    if (!hasViewBox)
+        attrs += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    tag.insert(4, attrs);
+    return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+uint64_t fnv(const void* p, size_t n, uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+// Run-length coding of 32-bit pixels: flat cartoon art is mostly long runs of one colour.
+// A word n with the top bit set is followed by one pixel repeated n & ~top times; otherwise
+// n literal pixels follow.
+void encode(const SDL_Surface* s, std::vector<uint32_t>& out) {
+    out = {kCacheMagic, static_cast<uint32_t>(s->w), static_cast<uint32_t>(s->h)};
+    std::vector<uint32_t> literal;
+    auto flushLiteral = [&] {
+        if (literal.empty()) return;
+        out.push_back(static_cast<uint32_t>(literal.size()));
+        out.insert(out.end(), literal.begin(), literal.end());
+        literal.clear();
+    };
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w;) {
+            int run = 1;
+            while (x + run < s->w && row[x + run] == row[x]) ++run;
+            if (run >= 3) {
+                flushLiteral();
+                out.push_back(kRepeat | static_cast<uint32_t>(run));
+                out.push_back(row[x]);
+            } else {
+                for (int i = 0; i < run; ++i) literal.push_back(row[x]);
+            }
+            x += run;
+        }
+        flushLiteral();  // runs never cross rows, so a row decodes on its own
+    }
+}
+
+SDL_Surface* decode(const std::vector<uint32_t>& in) {
+    if (in.size() < 3 || in[0] != kCacheMagic) return nullptr;
+    const int w = static_cast<int>(in[1]), h = static_cast<int>(in[2]);
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPictureFormat);
+    if (!s) return nullptr;
+    size_t i = 3;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w;) {
+            if (i >= in.size()) return SDL_FreeSurface(s), nullptr;
+            const uint32_t n = in[i++] & ~kRepeat;
+            const bool repeat = (in[i - 1] & kRepeat) != 0;
+            if (n == 0 || x + static_cast<int>(n) > w || i + (repeat ? 1 : n) > in.size())
+                return SDL_FreeSurface(s), nullptr;
+            if (repeat) {
+                std::fill(row + x, row + x + n, in[i++]);
+            } else {
+                std::memcpy(row + x, &in[i], n * sizeof(uint32_t));
+                i += n;
+            }
+            x += static_cast<int>(n);
+        }
+    }
+    return i == in.size() ? s : (SDL_FreeSurface(s), nullptr);
+}
+
+}  // namespace
+
+SDL_Surface* rasterisePicture(const PictureJob& job) {
+    if (!endsWith(job.path, ".svg")) return toPictureFormat(IMG_Load(job.path.c_str()));
+    std::ifstream f(job.path, std::ios::binary);
+    if (!f) {
+        SDL_SetError("cannot read %s", job.path.c_str());
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    float scale = job.bucket;
+    const int longest = std::max(job.naturalW, job.naturalH);
+    if (static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
+        scale = static_cast<float>(job.maxTexture) / static_cast<float>(longest);
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalW) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalH) * scale)));
+    const std::string svg = resizeSvg(ss.str(), w, h, job.naturalW, job.naturalH);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "SVG");
+    if (s && (s->w <= 0 || s->h <= 0)) {
+        SDL_FreeSurface(s);
+        SDL_SetError("empty picture");
+        return nullptr;
+    }
+    return toPictureFormat(s);
+}
+
+PicturePreparer::PicturePreparer(int threads, std::string cacheDir) : cacheDir_(std::move(cacheDir)) {
+    if (!cacheDir_.empty()) {
+        std::error_code ec;
+        fs::create_directories(cacheDir_, ec);
+        if (ec) {
+            log::info("no picture cache ({}: {}); pictures are rasterised every run", cacheDir_, ec.message());
+            cacheDir_.clear();
+        }
+    }
+    for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+PicturePreparer::~PicturePreparer() {
+    {
+        std::lock_guard lock(m_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    for (auto& [k, r] : ready_) SDL_FreeSurface(r.surface);
+}
+
+void PicturePreparer::request(const PictureJob& job, bool urgent) {
+    {
+        std::lock_guard lock(m_);
+        keepWanted_.insert(job.key);
+        if (!known_.insert(job.key).second) {
+            // Already known: a queued job moves up when it is now urgent.
+            if (!urgent) return;
+            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == job.key; });
+            if (it == queue_.end()) return;
+            Queued q = std::move(*it);
+            queue_.erase(it);
+            queue_.push_front(std::move(q));
+        } else if (urgent) {
+            queue_.push_front({job, true});
+        } else {
+            queue_.push_back({job, true});
+        }
+    }
+    wake_.notify_one();
+}
+
+void PicturePreparer::releaseReady() {
+    std::lock_guard lock(m_);
+    for (auto& [k, r] : ready_) {
+        SDL_FreeSurface(r.surface);
+        known_.erase(k);
+    }
+    ready_.clear();
+}
+
+void PicturePreparer::releaseStale(double seconds) {
+    std::lock_guard lock(m_);
+    if (ready_.empty()) return;
+    const auto limit = std::chrono::steady_clock::now() - std::chrono::duration<double>(seconds);
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        if (it->second.at < limit) {
+            SDL_FreeSurface(it->second.surface);
+            known_.erase(it->first);
+            it = ready_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PicturePreparer::warm(const PictureJob& job) {
+    if (cacheDir_.empty()) return;
+    {
+        std::lock_guard lock(m_);
+        if (!known_.insert(job.key).second) return;
+        queue_.push_back({job, false});
+    }
+    wake_.notify_one();
+}
+
+SDL_Surface* PicturePreparer::take(uint64_t key, bool wait) {
+    std::unique_lock lock(m_);
+    if (wait) {
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == key; });
+        if (it != queue_.end()) {
+            Queued q = std::move(*it);
+            q.keep = true;
+            queue_.erase(it);
+            queue_.push_front(std::move(q));
+            wake_.notify_one();
+        }
+        done_.wait(lock, [&] {
+            return ready_.count(key) || failed_.count(key) ||
+                   (!running_.count(key) &&
+                    std::none_of(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == key; }));
+        });
+    }
+    auto it = ready_.find(key);
+    if (it == ready_.end()) {
+        // A failed or never-requested key may be asked for again later (after a reload).
+        if (failed_.erase(key)) known_.erase(key);
+        if (!running_.count(key)) keepWanted_.erase(key);
+        return nullptr;
+    }
+    SDL_Surface* s = it->second.surface;
+    ready_.erase(it);
+    known_.erase(key);  // the caller owns it now; a later eviction may ask again
+    return s;
+}
+
+bool PicturePreparer::pending(uint64_t key) const {
+    std::lock_guard lock(m_);
+    return running_.count(key) ||
+           std::any_of(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == key; });
+}
+
+void PicturePreparer::cancelQueued() {
+    std::lock_guard lock(m_);
+    for (const Queued& q : queue_) {
+        known_.erase(q.job.key);
+        keepWanted_.erase(q.job.key);
+    }
+    queue_.clear();
+    done_.notify_all();
+}
+
+std::string PicturePreparer::cacheFile(const PictureJob& job) const {
+    if (cacheDir_.empty()) return {};
+    std::error_code ec;
+    const auto size = fs::file_size(job.path, ec);
+    if (ec) return {};
+    const auto stamp = fs::last_write_time(job.path, ec).time_since_epoch().count();
+    if (ec) return {};
+    // The file's identity and the size it is rasterised at; a changed file gets a new entry.
+    uint64_t h = fnv(job.path.data(), job.path.size());
+    for (uint64_t v : {static_cast<uint64_t>(size), static_cast<uint64_t>(stamp),
+                       static_cast<uint64_t>(job.bucket * 1000), static_cast<uint64_t>(job.maxTexture)})
+        h = fnv(&v, sizeof v, h);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.mpx", static_cast<unsigned long long>(h));
+    return (fs::path(cacheDir_) / name).string();
+}
+
+SDL_Surface* PicturePreparer::produce(const PictureJob& job) {
+    const std::string file = cacheFile(job);
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            in.seekg(0, std::ios::end);
+            const auto bytes = static_cast<size_t>(in.tellg());
+            in.seekg(0);
+            std::vector<uint32_t> words(bytes / 4);
+            in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+            if (SDL_Surface* s = in ? decode(words) : nullptr) {
+                std::lock_guard lock(m_);
+                ++hits_;
+                return s;
+            }
+        }
+    }
+    SDL_Surface* s = rasterisePicture(job);
+    if (!s) return nullptr;
+    {
+        std::lock_guard lock(m_);
+        ++rasterised_;
+    }
+    if (!file.empty()) {
+        // Written aside and renamed, so a reader never sees half a file.
+        std::vector<uint32_t> words;
+        encode(s, words);
+        const std::string tmp = file + ".tmp" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+        }
+        std::error_code ec;
+        fs::rename(tmp, file, ec);
+        if (ec) fs::remove(tmp, ec);
+    }
+    return s;
+}
+
+void PicturePreparer::workerLoop() {
+    std::unique_lock lock(m_);
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        Queued q = std::move(queue_.front());
+        queue_.pop_front();
+        running_.insert(q.job.key);
+        lock.unlock();
+        SDL_Surface* s = produce(q.job);
+        lock.lock();
+        running_.erase(q.job.key);
+        if (keepWanted_.erase(q.job.key)) q.keep = true;
+        if (!q.keep) {
+            if (s) SDL_FreeSurface(s);
+            known_.erase(q.job.key);
+        } else if (s) {
+            auto [slot, fresh] = ready_.try_emplace(q.job.key, Ready{s, std::chrono::steady_clock::now()});
+            if (!fresh) SDL_FreeSurface(s);  // made twice: the first one stands
+        } else {
+            failed_.insert(q.job.key);
+        }
+        done_.notify_all();
+    }
+}
+
+}  // namespace engine

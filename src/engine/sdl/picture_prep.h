@@ -1,0 +1,91 @@
+#pragma once
+// Pictures prepared off the frame thread. SVG rasterising is the slow part of a scene's first
+// frame; worker threads do it ahead (the pictures a new scene shows, and at start-up every
+// picture of the catalogue at the window's scale), and a cache folder keeps the results across
+// runs as run-length coded pixels, so a later run only reads them back.
+//
+// Jobs and results are keyed by the renderer's picture key. Everything but the workers runs on
+// the frame thread; surfaces handed out belong to the caller.
+#include <SDL.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+struct PictureJob {
+    uint64_t key = 0;
+    std::string path;   ///< SVG or PNG file
+    float bucket = 1;   ///< rasterising scale (SVG only)
+    int naturalW = 0, naturalH = 0;
+    int maxTexture = 8192;
+};
+
+/// Rasterises one picture as ARGB8888 (SVGs at bucket x natural size, capped at maxTexture);
+/// null with SDL_GetError() set on failure. Safe on any thread.
+SDL_Surface* rasterisePicture(const PictureJob& job);
+
+class PicturePreparer {
+public:
+    /// threads workers (at least 1); cacheDir "" keeps nothing on disk.
+    PicturePreparer(int threads, std::string cacheDir);
+    ~PicturePreparer();  ///< stops the workers; unclaimed surfaces are freed
+    PicturePreparer(const PicturePreparer&) = delete;
+    PicturePreparer& operator=(const PicturePreparer&) = delete;
+
+    /// Prepares the picture in the background; urgent jobs go before the others. A key that is
+    /// already queued, running or done is not queued again.
+    void request(const PictureJob& job, bool urgent);
+    /// Fills only the disk cache (start-up warming): nothing is kept in memory.
+    void warm(const PictureJob& job);
+    /// The prepared surface of key, or null when there is none; with wait, waits while the key is
+    /// queued or running (it is then moved to the front). Null also when the job failed.
+    SDL_Surface* take(uint64_t key, bool wait);
+    /// True while key is queued or running.
+    bool pending(uint64_t key) const;
+    /// Drops queued jobs that did not start (a scene change makes them stale).
+    void cancelQueued();
+    /// Frees prepared surfaces that nobody took.
+    void releaseReady();
+    /// Frees prepared surfaces nobody took within `seconds` (a guess at a size that was not drawn).
+    void releaseStale(double seconds);
+    /// Pictures read from the cache folder and rasterised, since start (for logs and tests).
+    int cacheHits() const { return hits_; }
+    int rasterised() const { return rasterised_; }
+
+private:
+    struct Queued {
+        PictureJob job;
+        bool keep;  // false: warm the disk cache only
+    };
+    void workerLoop();
+    SDL_Surface* produce(const PictureJob& job);
+    std::string cacheFile(const PictureJob& job) const;
+
+    std::string cacheDir_;
+    mutable std::mutex m_;
+    std::condition_variable wake_, done_;
+    std::deque<Queued> queue_;
+    std::unordered_set<uint64_t> running_;
+    std::unordered_set<uint64_t> known_;  // queued, running or done (claimed or not)
+    struct Ready {
+        SDL_Surface* surface;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<uint64_t, Ready> ready_;
+    std::unordered_set<uint64_t> failed_;
+    std::unordered_set<uint64_t> keepWanted_;  // asked for by request(): keep even if it began as warming
+    std::vector<std::thread> workers_;
+    bool stop_ = false;
+    int hits_ = 0, rasterised_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#pragma once
+// Where the banner placement component asks for the banner.
+
+enum class BannerPosition { Top = 0, Bottom = 1 };
