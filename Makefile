@@ -4,7 +4,16 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all build run test bench deps test-deps clean format install uninstall
+SOAK_DIR ?= build-soak
+SOAK_SEEDS ?= 1 2 3 4
+SOAK_EVENTS ?= 100000
+SOAK_KILLS ?= 300
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_FLAGS ?=
+CLANG_DIR ?= build-clang
+
+.PHONY: all build run test bench deps test-deps fuzz-deps soak fuzz clang clean format install uninstall
 
 all: build
 
@@ -25,6 +34,37 @@ test: test-deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every test under ASan and UBSan, then long monkey runs over every scene and the kill -9 runs.
+soak: test-deps
+	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEADOW_SANITIZE=ON >/dev/null
+	@cmake --build $(SOAK_DIR) -j $(JOBS)
+	cd $(SOAK_DIR) && ASAN_OPTIONS=alloc_dealloc_mismatch=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/soak/lsan.supp:fast_unwind_on_malloc=0 \
+	  ctest --output-on-failure -j $(JOBS)
+	@for seed in $(SOAK_SEEDS); do \
+	  ./$(SOAK_DIR)/tests/meadow_monkey --seed $$seed --events $(SOAK_EVENTS) --quiet \
+	    --scripts tests/scenarios --save $(SOAK_DIR)/monkey-$$seed.db || exit 1; \
+	done
+	./$(SOAK_DIR)/tests/meadow_store_kill --kills $(SOAK_KILLS) --seed 1
+
+fuzz-deps:
+	@bash tools/install-deps.sh --fuzz
+
+# libFuzzer over scene-file parsing and building (clang), seeded with the shipped scenes and
+# prefabs; new inputs collect in $(FUZZ_DIR)/corpus, crashes in $(FUZZ_DIR)/crash-*.
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEADOW_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target scene_fuzz
+	@mkdir -p $(FUZZ_DIR)/corpus
+	cd $(FUZZ_DIR) && ./fuzz/scene_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=./ $(FUZZ_FLAGS) corpus ../assets/scenes ../assets/prefabs
+
+# The same code and tests built with clang.
+clang: fuzz-deps test-deps
+	@cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(CLANG_DIR) -j $(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@bash bench/run.sh $(BUILD_DIR)

@@ -1,6 +1,7 @@
 // Scene costs: loading a generated 2,000-object UI scene from YAML text (with the bare parse into the
-// document model of the same text as the baseline), and one engine frame with nothing to draw over a scene of
-// images, with and without a share of trivial behaviours (the empty scene is the baseline).
+// document model of the same text as the baseline), one engine frame with nothing to draw over a
+// scene of images, with and without a share of trivial behaviours (the empty scene is the
+// baseline), and unloading many roots against as many children of one root.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -191,6 +192,34 @@ BENCHMARK(BM_EmptyFrame)
     ->Args({1000, 0})
     ->Args({1000, 100})
     ->Unit(benchmark::kMicrosecond);
+
+// Unloading a scene of `range(0)` objects that are all roots, or all children of one root: both
+// must grow linearly with the objects (the complexity fit reports it).
+void BM_UnloadObjects(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const bool asRoots = state.range(1) != 0;
+    auto engine = makeEngine();
+    World& world = engine->world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Obj parent = asRoots ? Obj() : world.create("Parent");
+        for (int i = 0; i < objects; ++i) world.create("Object", parent);
+        state.ResumeTiming();
+        world.destroySceneNow(world.activeSceneId());
+    }
+    state.SetComplexityN(objects);
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_UnloadObjects)
+    ->ArgNames({"objects", "roots"})
+    ->ArgsProduct({{10000, 40000, 160000}, {1}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadObjects)
+    ->ArgNames({"objects", "roots"})
+    ->ArgsProduct({{10000, 40000, 160000}, {0}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

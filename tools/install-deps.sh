@@ -4,13 +4,16 @@
 set -euo pipefail
 packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libyaml-dev libsqlite3-dev libbox2d-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then  # clang and its runtime libraries, libFuzzer among them
+  packages+=(clang libclang-rt-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // meadow: the game. Opens a window, or runs headless for automation, tests and benchmarks.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,26 @@
 #endif
 
 #include "app/runner.h"
+
+namespace {
+
+// Checks of --frames and --seconds with a plain message (the parser's own range text is unreadable).
+const CLI::Validator kFrameCount(
+    [](std::string& s) -> std::string {
+        const bool digits = !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? "" : "needs a whole number of frames from 0 to 999999999";
+    },
+    "N");
+const CLI::Validator kSeconds(
+    [](std::string& s) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        const bool ok = !s.empty() && end == s.c_str() + s.size() && std::isfinite(v) && v >= 0 && v <= 1e7;
+        return ok ? "" : "needs a number of seconds from 0 to 10000000";
+    },
+    "T");
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -24,9 +45,10 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "start in this scene instead of the first one");
     cli.add_option("--script", o.script, "run an automation script (headless)")->check(CLI::ExistingFile);
     cli.add_option("--seed", o.seed, "seed the shared random generator (repeatable runs)");
-    cli.add_option("--save", o.save, "progress store file (default: the user's data folder; :memory: keeps nothing)");
-    cli.add_option("--frames", o.frames, "run this many frames, then stop")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "run this many game seconds, then stop")->check(CLI::NonNegativeNumber);
+    CLI::Option* save =
+        cli.add_option("--save", o.save, "progress store file (default: the user's data folder; :memory: keeps nothing)");
+    cli.add_option("--frames", o.frames, "run this many frames, then stop")->check(kFrameCount);
+    cli.add_option("--seconds", o.seconds, "run this many game seconds, then stop")->check(kSeconds);
     cli.add_flag("--dump-tree", o.dumpTree, "print the scene tree as JSON at the end");
     cli.add_flag("--dump-store", o.dumpStore, "print the progress store as JSON at the end");
     cli.add_option("--log", o.logFile, "also write the log to this file");
@@ -41,7 +63,16 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+        // Every bad command line exits with 2, whatever the parser's own code for the problem.
+        std::cerr << "meadow: " << e.what() << " (see meadow --help)\n";
+        return 2;
+    }
+    std::string problem;
+    if (save->count() > 0 && o.save.empty()) problem = "--save needs a file path (or :memory:)";
+    if (!problem.empty()) {
+        std::cerr << "meadow: " << problem << "\n";
+        return 2;
     }
     return app::run(o);
 }

@@ -44,6 +44,7 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o,
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     opts.renderer.prepareThreads = std::clamp(cores - 1, 1, 4);
     opts.renderer.pictureCacheDir = pictureCacheDir();
+    opts.renderer.keepFrame = true;
     if (o.frames) opts.maxFrames = *o.frames;
     if (!o.screenshot.empty()) {
         opts.screenshotPath = o.screenshot;

@@ -95,22 +95,25 @@ Obj GameObject::child(size_t i) const {
 }
 
 int GameObject::siblingIndex() const {
-    const std::vector<Obj>* list = nullptr;
-    if (GameObject* p = parent_.get()) list = &p->children_;
-    else list = &World::current().rootList(keep_);
-    auto it = std::find(list->begin(), list->end(), self_);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    GameObject* p = parent_.get();
+    if (!p) return World::current().rootIndex(*this);
+    const std::vector<Obj>& list = p->children_;
+    auto it = std::find(list.begin(), list.end(), self_);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
 void GameObject::setSiblingIndex(int index) {
-    std::vector<Obj>* list = nullptr;
-    if (GameObject* p = parent_.get()) list = &p->children_;
-    else list = &World::current().rootList(keep_);
-    auto it = std::find(list->begin(), list->end(), self_);
-    if (it == list->end()) return;
-    list->erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list->size()));
-    list->insert(list->begin() + index, self_);
+    GameObject* p = parent_.get();
+    if (!p) {
+        World::current().moveRoot(*this, index);
+        return;
+    }
+    std::vector<Obj>& list = p->children_;
+    auto it = std::find(list.begin(), list.end(), self_);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, self_);
 }
 
 void GameObject::setAsLastSibling() { setSiblingIndex(1 << 30); }

@@ -130,6 +130,7 @@ private:
     bool pendingDestroy_ = false;
     bool keep_ = false;
     int sceneId_ = 0;
+    size_t rootSlot_ = 0;  // index in the World's root list while this is a root
     Obj parent_;
     std::vector<Obj> children_;
     Vec3 localPos_{};

@@ -179,10 +179,27 @@ void EventSystem::up(Vec2 p) {
     dragging_ = false;
 }
 
+void EventSystem::cancel() {
+    if (GameObject* c = click_.get())
+        if (auto* b = c->getComponent<Button>()) b->pressed = false;
+    press_ = drag_ = click_ = downObj_ = Obj();
+    dragging_ = false;
+}
+
 void EventSystem::process(Input& input) {
     pressedNow_ = Obj();
     pressBegan_ = false;
     for (const PointerEvent& e : input.takeQueue()) {
+        // A touch that began before the latest scene change belongs to the scene that is gone:
+        // none of its events reach the new one (fast taps during a load must not go on to the
+        // next screen). The pointer position still follows.
+        if (e.type == PointerEvent::Down) input.touchEpoch_ = e.epoch;
+        const bool stale = e.epoch != input.epoch_ || input.touchEpoch_ != input.epoch_;
+        if (stale) {
+            input.setPointer(e.screen, e.type == PointerEvent::Up ? false : input.held_);
+            if (e.type == PointerEvent::Up) input.touchEpoch_ = -1;
+            continue;
+        }
         switch (e.type) {
             case PointerEvent::Down:
                 input.setPointer(e.screen, true);
@@ -197,6 +214,7 @@ void EventSystem::process(Input& input) {
                 input.setPointer(e.screen, false);
                 if (input.guiDown_) input.guiClicks_.push_back({*input.guiDown_, e.screen});
                 input.guiDown_.reset();
+                input.touchEpoch_ = -1;
                 up(e.screen);
                 break;
         }

@@ -18,12 +18,25 @@ struct ScreenRect {
 struct PointerEvent {
     enum Type { Down, Move, Up } type = Move;
     Vec2 screen;  ///< output pixels, origin bottom-left
+    /// Scene changes that had happened when the event happened (Input::sceneEpoch()); -1: the
+    /// current one. A backend that learns of events late (a long frame) stamps older ones.
+    int epoch = -1;
 };
 
 class Input {
 public:
     /// Queued by the backend or the script runner; handled at the start of the next frame.
-    void push(PointerEvent e) { queue_.push_back(e); }
+    void push(PointerEvent e) {
+        if (e.epoch < 0) e.epoch = epoch_;
+        queue_.push_back(e);
+    }
+    /// Number of scene changes so far. A touch that began before the latest one does nothing.
+    int sceneEpoch() const { return epoch_; }
+    /// Called when a scene replaces the previous one: the touch in progress is over.
+    void sceneChanged() {
+        ++epoch_;
+        guiDown_.reset();
+    }
     void pushBackKey() { backPending_ = true; }
     /// Current pointer position in output pixels (origin bottom-left).
     Vec2 pointer() const { return pointer_; }
@@ -72,6 +85,8 @@ private:
     bool backDown_ = false;
     std::vector<GuiClick> guiClicks_;
     std::optional<Vec2> guiDown_;
+    int epoch_ = 0;
+    int touchEpoch_ = -1;  // epoch of the touch held down now (-1: none, or one that is void)
     bool shieldAll_ = false;
     std::vector<ScreenRect> shield_;
     friend class EventSystem;
@@ -94,6 +109,8 @@ public:
     /// and a drag, pointer or click binding or a clickable button answers from g or a parent.
     static bool takesTouches(const GameObject& g);
     Obj pressed() const { return press_; }
+    /// Forgets the touch in progress (a scene change): its release clicks nothing.
+    void cancel();
     /// The object hit by a press that began in this frame (also when released in it), or null.
     Obj pressedThisFrame() const { return pressedNow_; }
     /// True when a press began in this frame (whatever it hit); pressPosition() is where.

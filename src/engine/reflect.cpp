@@ -49,6 +49,23 @@ void ClassInfo::finish() {
     for (size_t i = 0; i < handlers.size(); ++i) handlerIndex_[handlers[i].name.id()] = i;
 }
 
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) out += fmt::format("\\u{:04x}", static_cast<unsigned char>(ch));
+                else out += ch;
+        }
+    }
+    return out + "\"";
+}
+
 namespace {
 std::map<std::string, const ClassInfo*, std::less<>>& registry() {
     static std::map<std::string, const ClassInfo*, std::less<>> r;
@@ -77,21 +94,6 @@ void copyValue(const FieldInfo& f, void* dst, const void* src, const CloneMap& m
             break;
         }
     }
-}
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            default:
-                if (static_cast<unsigned char>(ch) < 0x20) out += fmt::format("\\u{:04x}", ch);
-                else out += ch;
-        }
-    }
-    return out + "\"";
 }
 
 std::string objPath(Obj o) {

@@ -15,6 +15,8 @@ void copyFields(const Component& from, Component& to, const CloneMap& map);
 std::string fieldToJson(const Component& c, const FieldInfo& f);
 /// The value of a scalar field (or element i of an array field) as a number, when it is one.
 std::optional<double> fieldNumber(const Component& c, const FieldInfo& f, int index = -1);
+/// s as a JSON string literal: quotes, backslashes and every control character escaped.
+std::string jsonString(const std::string& s);
 /// The value as plain text (strings without quotes, objects as their paths).
 std::string fieldText(const Component& c, const FieldInfo& f, int index = -1);
 

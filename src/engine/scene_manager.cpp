@@ -114,6 +114,11 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
         w.destroyAllScenesNow();
         w.setActiveSceneId(id);
         active_ = sceneName;
+        // The touch in progress belonged to the scene that is gone.
+        if (Engine* e = Engine::currentOrNull()) {
+            e->input().sceneChanged();
+            e->events().cancel();
+        }
         loadedCount_ = 0;
     }
     ++loadedCount_;

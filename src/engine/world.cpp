@@ -72,11 +72,49 @@ Obj World::create(std::string name, Obj parent) {
 void World::addRoot(Obj o, int sceneId) {
     GameObject& g = *o;
     g.sceneId_ = sceneId;
-    (g.keep_ ? keptRoots_ : sceneRoots_).push_back(o);
+    std::vector<Obj>& list = rootsOf(g);
+    g.rootSlot_ = list.size();
+    list.push_back(o);
 }
 
 void World::removeRoot(Obj o) {
-    for (auto* list : {&sceneRoots_, &keptRoots_}) list->erase(std::remove(list->begin(), list->end(), o), list->end());
+    GameObject* g = resolve(o);
+    if (!g) return;
+    std::vector<Obj>& list = rootsOf(*g);
+    if (g->rootSlot_ >= list.size() || list[g->rootSlot_] != o) return;  // not a listed root
+    list[g->rootSlot_] = Obj();
+    size_t& holes = holesOf(*g);
+    if (++holes > 32 && holes * 2 > list.size()) compactRoots(list, holes);
+}
+
+void World::compactRoots(std::vector<Obj>& list, size_t& holes) {
+    size_t n = 0;
+    for (Obj r : list)
+        if (GameObject* g = resolve(r)) {
+            g->rootSlot_ = n;
+            list[n++] = r;
+        }
+    list.resize(n);
+    holes = 0;
+}
+
+int World::rootIndex(const GameObject& g) const {
+    const std::vector<Obj>& list = g.keep_ ? keptRoots_ : sceneRoots_;
+    if (g.rootSlot_ >= list.size() || list[g.rootSlot_] != g.self_) return 0;
+    int index = 0;
+    for (size_t i = 0; i < g.rootSlot_; ++i)
+        if (!list[i].isNullHandle()) ++index;
+    return index;
+}
+
+void World::moveRoot(GameObject& g, int index) {
+    std::vector<Obj>& list = rootsOf(g);
+    if (g.rootSlot_ >= list.size() || list[g.rootSlot_] != g.self_) return;
+    compactRoots(list, holesOf(g));
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(g.rootSlot_));
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, g.self_);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->rootSlot_ = i;
 }
 
 void World::adoptRoot(Obj root, int sceneId) { addRoot(root, sceneId); }
@@ -86,15 +124,17 @@ void World::keepAcrossLoads(Obj obj) {
     if (!g) return;
     while (GameObject* p = g->parent_.get()) g = p;
     if (g->keep_) return;
-    sceneRoots_.erase(std::remove(sceneRoots_.begin(), sceneRoots_.end(), g->self_), sceneRoots_.end());
+    removeRoot(g->self_);
     g->keep_ = true;
-    g->sceneId_ = -1;
-    keptRoots_.push_back(g->self_);
+    addRoot(g->self_, -1);
 }
 
 std::vector<Obj> World::roots() const {
-    std::vector<Obj> r = sceneRoots_;
-    r.insert(r.end(), keptRoots_.begin(), keptRoots_.end());
+    std::vector<Obj> r;
+    r.reserve(sceneRoots_.size() - sceneHoles_ + keptRoots_.size() - keptHoles_);
+    for (const auto* list : {&sceneRoots_, &keptRoots_})
+        for (Obj o : *list)
+            if (!o.isNullHandle()) r.push_back(o);
     return r;
 }
 

@@ -74,7 +74,7 @@ public:
     /// Root objects: the scenes' roots in load order, then the kept ones.
     std::vector<Obj> roots() const;
     /// The scene's roots and then the kept ones, without a copy (the frame path); the lists
-    /// must not change while they are walked.
+    /// must not change while they are walked, and hold null handles where roots were removed.
     const std::vector<Obj>& sceneRoots() const { return sceneRoots_; }
     const std::vector<Obj>& keptRoots() const { return keptRoots_; }
     /// Visits every object depth first in hierarchy (= draw) order.
@@ -136,9 +136,14 @@ public:
         const Slot& s = slots_[o.index()];
         return (s.gen == o.generation() && s.obj) ? s.obj.get() : nullptr;
     }
+    /// Root lists: removing a root leaves a hole that a later pass closes, so removing every
+    /// root one by one (scene unloads) stays linear; the order of the others is kept.
     void removeRoot(Obj o);
     void addRoot(Obj o, int sceneId);
-    std::vector<Obj>& rootList(bool kept) { return kept ? keptRoots_ : sceneRoots_; }
+    /// Position of root g among the roots of its list (scene roots or kept roots).
+    int rootIndex(const GameObject& g) const;
+    /// Moves root g to position index of its list (clamped).
+    void moveRoot(GameObject& g, int index);
 
     /// Hooks run when an object is finally destroyed (tweens, physics, ...).
     void addDestroyHook(std::function<void(GameObject&)> hook) { destroyHooks_.push_back(std::move(hook)); }
@@ -158,8 +163,13 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Obj> sceneRoots_;
+    std::vector<Obj>& rootsOf(const GameObject& g) { return g.keep_ ? keptRoots_ : sceneRoots_; }
+    size_t& holesOf(const GameObject& g) { return g.keep_ ? keptHoles_ : sceneHoles_; }
+    void compactRoots(std::vector<Obj>& list, size_t& holes);
+
+    std::vector<Obj> sceneRoots_;  // null handles are holes left by removed roots
     std::vector<Obj> keptRoots_;
+    size_t sceneHoles_ = 0, keptHoles_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<Component*> updateList_;
     std::vector<Obj> destroyQueue_;

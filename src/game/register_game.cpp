@@ -11,6 +11,11 @@
 #include "game/animals/main_farm_controller.h"
 #include "game/animals/sprite_mirror.h"
 #include "game/crops/destroy_insect.h"
+#include "game/crops/main_frt_controller.h"
+#include "game/crops/main_veg_controller.h"
+#include "game/crops/manager.h"
+#include "game/crops/seed.h"
+#include "game/crops/seed_fruit.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
 #include "game/market/backdrop_picker.h"
@@ -82,6 +87,12 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Crops: the vegetable field and the orchard (one machine, CropField and CropPatch)
+    ClassRegistry::add(MainVegController::staticClass());
+    ClassRegistry::add(Seed::staticClass());
+    ClassRegistry::add(Manager::staticClass());
+    ClassRegistry::add(MainFrtController::staticClass());
+    ClassRegistry::add(SeedFruit::staticClass());
     // Hen scene: the yard and its hens, the nest step
     ClassRegistry::add(Hen::staticClass());
     ClassRegistry::add(HenFinal::staticClass());

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -20,7 +21,8 @@
 namespace engine {
 namespace {
 
-std::vector<std::string> tokenize(const std::string& line) {
+// Splits a line into words; a quote left open sets `open`.
+std::vector<std::string> tokenize(const std::string& line, bool& open) {
     std::vector<std::string> out;
     std::string cur;
     bool quoted = false, any = false;
@@ -44,7 +46,22 @@ std::vector<std::string> tokenize(const std::string& line) {
         }
     }
     if (any) out.push_back(cur);
+    open = quoted;
     return out;
+}
+
+// Limits of one line: a script that asks for more is wrong, and would hang a test run.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr long kMaxFrames = 216000;  // an hour of frames
+constexpr long kMaxSteps = 10000;    // pointer steps of one drag or rub
+
+// s as a whole decimal integer in [lo, hi].
+bool parseCount(const std::string& s, long lo, long hi, long& out) {
+    if (s.empty() || s.size() > 18) return false;
+    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    if (i == s.size() || s.find_first_not_of("0123456789", i) != std::string::npos) return false;
+    out = std::stol(s);
+    return out >= lo && out <= hi;
 }
 
 bool compare(double a, const std::string& op, double b) {
@@ -80,23 +97,19 @@ bool parseNumber(const std::string& s, double& out) {
     }
 }
 
-std::string jsonText(const std::string& s) {
-    std::string o = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') o += '\\';
-        if (c == '\n') {
-            o += "\\n";
-            continue;
-        }
-        o += c;
-    }
-    return o + "\"";
-}
+std::string jsonText(const std::string& s) { return jsonString(s); }
 
-// Optional "[steps N]" / "[strokes K]" pairs after the fixed arguments.
-int option(const std::vector<std::string>& a, size_t from, const std::string& key, int def) {
-    for (size_t i = from; i + 1 < a.size(); ++i)
-        if (a[i] == key) return std::max(1, std::atoi(a[i + 1].c_str()));
+// Optional "[steps N]" / "[strokes K]" pairs after the fixed arguments; nullopt (with `why`) for
+// a count that is not 1 to kMaxSteps.
+std::optional<int> option(const std::vector<std::string>& a, size_t from, const std::string& key, int def,
+                          std::string& why) {
+    for (size_t i = from; i < a.size(); ++i)
+        if (a[i] == key) {
+            long n = 0;
+            if (i + 1 < a.size() && parseCount(a[i + 1], 1, kMaxSteps, n)) return static_cast<int>(n);
+            why = fmt::format("{} needs a whole number from 1 to {}", key, kMaxSteps);
+            return std::nullopt;
+        }
     return def;
 }
 
@@ -275,18 +288,30 @@ int ScriptRunner::runText(const std::string& text, const std::string& name) {
     std::istringstream in(text);
     std::string raw;
     int line = 0;
+    int quitAt = 0, notRun = 0;
     while (std::getline(in, raw)) {
         ++line;
-        const auto args = tokenize(raw);
-        if (args.empty()) continue;
+        bool open = false;
+        const auto args = tokenize(raw, open);
+        if (args.empty() && !open) continue;
+        if (quitAt) {  // the game has ended: count what is left
+            ++notRun;
+            continue;
+        }
         std::string trimmed = raw;
         trimmed.erase(0, trimmed.find_first_not_of(" \t"));
         try {
-            if (!runLine(args, line, trimmed)) break;
+            if (open) fail(line, trimmed, "a quote is not closed");
+            else if (!runLine(args, line, trimmed)) break;
         } catch (const std::exception& ex) {
             fail(line, trimmed, std::string("error: ") + ex.what());
         }
-        if (e_.quitRequested()) break;
+        if (e_.quitRequested()) quitAt = line;
+    }
+    if (notRun > 0) {
+        ++failed_;
+        out_ << "line " << quitAt << ": the game quit here; " << notRun << (notRun == 1 ? " line" : " lines")
+             << " after it did not run\n";
     }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ ? 1 : 0;
@@ -326,11 +351,21 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
         return true;
     }
     if (cmd == "wait") {
-        if (need(2)) e_.runFor(std::stof(a[1]));
+        if (!need(2)) return true;
+        double seconds = 0;
+        if (!parseNumber(a[1], seconds) || !(seconds >= 0 && seconds <= kMaxWaitSeconds))
+            fail(line, raw, fmt::format("wait needs seconds from 0 to {}", kMaxWaitSeconds));
+        else
+            e_.runFor(static_cast<float>(seconds));
         return true;
     }
     if (cmd == "frames") {
-        if (need(2)) e_.runFrames(std::atoi(a[1].c_str()));
+        if (!need(2)) return true;
+        long n = 0;
+        if (!parseCount(a[1], 0, kMaxFrames, n))
+            fail(line, raw, fmt::format("frames needs a whole number from 0 to {}", kMaxFrames));
+        else
+            e_.runFrames(static_cast<int>(n));
         return true;
     }
     if (cmd == "tap" || cmd == "press") {
@@ -369,15 +404,22 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
             Obj to = object(a[3]);
             if (!to) return true;
             end = screenOf(to);
-        } else if (a[2] == "by" && a.size() >= 5) {
+        } else if (double dx = 0, dy = 0; a[2] == "by" && a.size() >= 5 && parseNumber(a[3], dx) &&
+                                           parseNumber(a[4], dy) && std::isfinite(dx) && std::isfinite(dy)) {
             const float ppu = Camera::main() ? Camera::main()->pixelsPerUnit() : 100.0f;
-            end = {start.x + std::stof(a[3]) * ppu, start.y + std::stof(a[4]) * ppu};
+            end = {start.x + static_cast<float>(dx) * ppu, start.y + static_cast<float>(dy) * ppu};
             optFrom = 5;
         } else {
             fail(line, raw, "expected drag PATH to PATH or drag PATH by DX DY");
             return true;
         }
-        const int steps = option(a, optFrom, "steps", 10);
+        std::string why;
+        const std::optional<int> stepsOpt = option(a, optFrom, "steps", 10, why);
+        if (!stepsOpt) {
+            fail(line, raw, why);
+            return true;
+        }
+        const int steps = *stepsOpt;
         pointer(PointerEvent::Down, start);
         e_.runFrames(1);
         for (int i = 1; i <= steps; ++i) {
@@ -397,8 +439,14 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
         Obj tool = object(a[1]);
         Obj area = object(a[3]);
         if (!tool || !area) return true;
-        const int strokes = option(a, 4, "strokes", 6);
-        const int steps = option(a, 4, "steps", 10);
+        std::string why;
+        const std::optional<int> strokesOpt = option(a, 4, "strokes", 6, why);
+        const std::optional<int> stepsOpt = strokesOpt ? option(a, 4, "steps", 10, why) : std::nullopt;
+        if (!strokesOpt || !stepsOpt) {
+            fail(line, raw, why);
+            return true;
+        }
+        const int strokes = *strokesOpt, steps = *stepsOpt;
         const Point start = screenOf(tool);
         // The area's rect on screen: rub in rows from its top to its bottom, left and right.
         const Affine2 m = area->worldMatrix();
@@ -462,6 +510,8 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
         if (a.size() >= 3) {
             std::ofstream f(a[2]);
             f << text << "\n";
+            f.close();
+            if (!f) fail(line, raw, "could not write " + a[2]);
         } else {
             out_ << text << "\n";
         }

@@ -14,6 +14,10 @@
 #include "engine/sdl/sdl_audio.h"
 
 namespace engine {
+
+// sdl_window_size.cpp (apart, because the X11 headers define names that clash with ours).
+bool realWindowSize(SDL_Window* window, int& w, int& h);
+
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -46,6 +50,8 @@ struct AudioSwap {
         engine->setAudio(std::move(rec));
     }
 };
+
+constexpr int kFullscreenCheckFrames = 30;  // a window manager answers a fullscreen request by then
 
 }  // namespace
 
@@ -129,6 +135,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     bool mouseHeld = false;
     bool shotTaken = false;
     bool firstShown = false;
+    int presentedFrames = 0;
     e.setPresentsFrames(true);
     e.setDrawOnlyChanges(true);
     struct PresentsReset {
@@ -138,6 +145,18 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
             e.setDrawOnlyChanges(false);
         }
     } presentsReset{e};
+
+    // When the latest scene change was first shown: SDL hands over events only between frames,
+    // so taps made during a long loading frame are stamped with the scene they were made on.
+    Uint32 sceneShownAt = 0;
+    int shownEpoch = e.input().sceneEpoch();
+    auto pushPointer = [&](PointerEvent::Type type, Vec2 at, Uint32 when) {
+        PointerEvent pe{type, at};
+        if (static_cast<Sint32>(when - sceneShownAt) < 0) pe.epoch = shownEpoch - 1;
+        e.input().push(pe);
+    };
+
+    int checkSizeAt = -1;  // frame at which to compare SDL's window size with the real one
 
     int outW = 1, outH = 1;
     auto toOutput = [&](float x, float y) { return Vec2{x, static_cast<float>(outH) - y}; };
@@ -188,6 +207,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                         const bool full =
                             (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                         SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        checkSizeAt = frames_ + kFullscreenCheckFrames;
                     }
                     if (options_.onKey) options_.onKey(SDL_GetKeyName(ev.key.keysym.sym));
                     break;
@@ -195,33 +215,36 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                     if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                     if (finger != kNoFinger) break;
                     mouseHeld = true;
-                    e.input().push({PointerEvent::Down, windowToOutput(ev.button.x, ev.button.y)});
+                    pushPointer(PointerEvent::Down, windowToOutput(ev.button.x, ev.button.y), ev.button.timestamp);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
                         !mouseHeld)
                         break;
                     mouseHeld = false;
-                    e.input().push({PointerEvent::Up, windowToOutput(ev.button.x, ev.button.y)});
+                    pushPointer(PointerEvent::Up, windowToOutput(ev.button.x, ev.button.y), ev.button.timestamp);
                     break;
                 case SDL_MOUSEMOTION:
                     if (ev.motion.which == SDL_TOUCH_MOUSEID || finger != kNoFinger) break;
-                    e.input().push({PointerEvent::Move, windowToOutput(ev.motion.x, ev.motion.y)});
+                    pushPointer(PointerEvent::Move, windowToOutput(ev.motion.x, ev.motion.y), ev.motion.timestamp);
                     break;
                 // The first finger down is the pointer until it lifts; other fingers are ignored.
                 case SDL_FINGERDOWN:
                     if (finger != kNoFinger || mouseHeld) break;
                     finger = ev.tfinger.fingerId;
-                    e.input().push({PointerEvent::Down, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    pushPointer(PointerEvent::Down, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH),
+                                ev.tfinger.timestamp);
                     break;
                 case SDL_FINGERMOTION:
                     if (ev.tfinger.fingerId != finger) break;
-                    e.input().push({PointerEvent::Move, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    pushPointer(PointerEvent::Move, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH),
+                                ev.tfinger.timestamp);
                     break;
                 case SDL_FINGERUP:
                     if (ev.tfinger.fingerId != finger) break;
                     finger = kNoFinger;
-                    e.input().push({PointerEvent::Up, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH)});
+                    pushPointer(PointerEvent::Up, toOutput(ev.tfinger.x * outW, ev.tfinger.y * outH),
+                                ev.tfinger.timestamp);
                     break;
                 default:
                     break;
@@ -229,6 +252,20 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         }
         if (e.quitRequested()) return false;
 
+        if (frames_ == checkSizeAt) {
+            // A fullscreen request that the window system did not carry out: back to the window
+            // as it really is, so that the picture is drawn at its real size and not cut off.
+            int sdlW = 0, sdlH = 0, realW = 0, realH = 0;
+            SDL_GetWindowSize(win.window, &sdlW, &sdlH);
+            if (realWindowSize(win.window, realW, realH) && (realW != sdlW || realH != sdlH)) {
+                log::info("the window is {}x{}, not {}x{}: fullscreen is not available here", realW, realH, sdlW,
+                          sdlH);
+                SDL_SetWindowFullscreen(win.window, 0);
+                SDL_SetWindowSize(win.window, realW, realH);
+                SDL_GetRendererOutputSize(win.sdl, &outW, &outH);
+                e.requestRedraw();
+            }
+        }
         const Uint32 windowFlags = SDL_GetWindowFlags(win.window);
         const bool hidden = (windowFlags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
         e.setOutputSize(outW, outH);
@@ -237,18 +274,18 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         if (perFrame) perFrame();
         if (e.quitRequested()) return false;
         e.setRenderBackend(hidden ? nullptr : &renderer);
-        const bool shotDue = !shotTaken && options_.screenshotFrame > 0 && frames_ + 1 >= options_.screenshotFrame;
-        if (shotDue || !firstShown) e.requestRedraw();
+        if (!firstShown) e.requestRedraw();
         e.frame(static_cast<float>(dt));
         ++frames_;
         // A frame that looks like the last one is neither drawn nor presented.
         const bool presented = !hidden && e.drewLastFrame();
+        if (presented) ++presentedFrames;
+        if (!hidden && !shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
+            shotTaken = true;
+            if (renderer.saveScreenshot(options_.screenshotPath))
+                log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
+        }
         if (presented) {
-            if (!shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
-                shotTaken = true;
-                if (renderer.saveScreenshot(options_.screenshotPath))
-                    log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
-            }
             renderer.present();
             e.framePresented();
             if (!firstShown) {
@@ -260,6 +297,10 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                 // Every other picture at this window's scale, in the background, for later scenes.
                 renderer.warmCatalogue();
             }
+        }
+        if (e.input().sceneEpoch() != shownEpoch) {
+            shownEpoch = e.input().sceneEpoch();
+            sceneShownAt = SDL_GetTicks();
         }
         if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
 
@@ -292,6 +333,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     }
     e.flushStore();
     e.setRenderBackend(previousBackend);
+    log::info("window closed after {} frames, {} of them drawn", frames_, presentedFrames);
     return status;
 }
 

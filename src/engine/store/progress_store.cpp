@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMemoryPath = ":memory:";
 constexpr int kBusyTimeoutMs = 250;  // nothing else should hold the file; don't stall the writer long
+constexpr auto kRetryInterval = std::chrono::seconds(1);  // a locked or failing store is tried again
 
 // The type column on disk; fixed numbers, independent of the enum's order.
 constexpr int kDiskInt = 0;
@@ -46,6 +48,30 @@ int toDisk(StoreType type) {
 bool isUnreadableCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+uintmax_t sizeOf(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// A file with bytes that do not start as a database does (SQLite itself would take a file of a
+// single byte for an empty database and overwrite it).
+bool lacksDatabaseHeader(const std::string& path) {
+    if (sizeOf(path) == 0) return false;
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[sizeof kMagic] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // SQLite will say what is wrong
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return got != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0;
 }
 
 // Creates the missing folders of dir, each with mode 0700 (the progress is the child's own data).
@@ -106,11 +132,22 @@ int query(sqlite3* db, const char* sql, OnRow&& onRow) {
 
 ProgressStore::ProgressStore(std::string path) : path_(std::move(path)) {
     if (path_ == kMemoryPath) return;
-    if (!openFile()) {
-        closeDatabase();
-        map_.clear();
-        path_ = kMemoryPath;
-        return;
+    switch (openFile(true)) {
+        case OpenResult::Ok:
+            open_ = true;
+            break;
+        case OpenResult::Busy:
+            // Another program holds the file: play on, and let the writer open it when it can.
+            closeDatabase();
+            log::warn("progress store {} is locked by another program; progress is kept and saved once it "
+                      "can be opened",
+                      path_);
+            break;
+        default:
+            closeDatabase();
+            map_.clear();
+            path_ = kMemoryPath;
+            return;
     }
     persistent_ = true;
     writer_ = std::thread(&ProgressStore::writerLoop, this);
@@ -129,32 +166,38 @@ ProgressStore::~ProgressStore() {
     closeDatabase();
 }
 
-bool ProgressStore::openFile() {
+ProgressStore::OpenResult ProgressStore::openFile(bool load) {
     std::string error;
-    if (!createDirectories(fs::path(path_).parent_path(), error) || !createFileIfMissing(path_, error)) {
-        log::error("progress store {}: {}; progress is kept in memory only", path_, error);
-        return false;
-    }
-    switch (openDatabase(error)) {
+    const auto failed = [&] {
+        if (load) log::error("progress store {}: {}; progress is kept in memory only", path_, error);
+        else if (!failing_) log::error("progress store {}: {}; retrying", path_, error);
+        failing_ = !load;
+        return OpenResult::Failed;
+    };
+    if (!createDirectories(fs::path(path_).parent_path(), error)) return failed();
+    // A log whose database is gone (moved, deleted): SQLite would drop it without a word.
+    if (sizeOf(path_) == 0 && sizeOf(path_ + "-wal") > 0 && !setAside("had a -wal file without its database"))
+        return OpenResult::Failed;
+    if (!createFileIfMissing(path_, error)) return failed();
+    OpenResult result = lacksDatabaseHeader(path_) ? OpenResult::Unreadable : openDatabase(error, load);
+    switch (result) {
         case OpenResult::Ok:
-            return true;
+        case OpenResult::Busy:
+            return result;
         case OpenResult::Failed:
-            log::error("progress store {}: {}; progress is kept in memory only", path_, error);
-            return false;
+            return failed();
         case OpenResult::Unreadable:
             break;
     }
     closeDatabase();
-    map_.clear();
-    if (!setAside()) return false;
-    if (!createFileIfMissing(path_, error) || openDatabase(error) != OpenResult::Ok) {
-        log::error("progress store {}: {}; progress is kept in memory only", path_, error);
-        return false;
-    }
-    return true;
+    if (load) map_.clear();
+    if (!setAside("was unreadable")) return OpenResult::Failed;
+    if (!createFileIfMissing(path_, error)) return failed();
+    result = openDatabase(error, load);
+    return result == OpenResult::Unreadable ? failed() : result == OpenResult::Failed ? failed() : result;
 }
 
-ProgressStore::OpenResult ProgressStore::openDatabase(std::string& error) {
+ProgressStore::OpenResult ProgressStore::openDatabase(std::string& error, bool load) {
     // No SQLITE_OPEN_CREATE: the file was made by createFileIfMissing() with the right mode.
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -167,6 +210,7 @@ ProgressStore::OpenResult ProgressStore::openDatabase(std::string& error) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const auto failed = [&](int code) {
         error = sqlite3_errmsg(db_);
+        if (isBusyCode(code)) return OpenResult::Busy;
         return isUnreadableCode(code) ? OpenResult::Unreadable : OpenResult::Failed;
     };
 
@@ -232,6 +276,7 @@ ProgressStore::OpenResult ProgressStore::openDatabase(std::string& error) {
     rc = sqlite3_prepare_v2(db_, "DELETE FROM progress", -1, &clear_, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
 
+    if (!load) return OpenResult::Ok;
     rc = loadEntries();
     return rc == SQLITE_OK ? OpenResult::Ok : failed(rc);
 }
@@ -276,7 +321,7 @@ int ProgressStore::loadEntries() {
     return rc;
 }
 
-bool ProgressStore::setAside() {
+bool ProgressStore::setAside(const char* why) {
     const std::string base = path_ + ".corrupt-" + timeStamp();
     std::string target = base;
     for (int counter = 1; anyExists(target); ++counter) target = fmt::format("{}-{}", base, counter);
@@ -287,14 +332,12 @@ bool ProgressStore::setAside() {
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, target + suffix, ec);
         if (ec) {
-            log::error(
-                "progress store {} was unreadable and cannot be moved to {} ({}); progress is kept in "
-                "memory only",
-                path_, target + suffix, ec.message());
+            log::error("progress store {} {} and cannot be moved to {} ({}); progress is kept in memory only",
+                       path_, why, target + suffix, ec.message());
             return false;
         }
     }
-    log::warn("progress store {} was unreadable; kept it as {} and started a fresh store", path_, target);
+    log::warn("progress store {} {}; kept it as {} and started a fresh store", path_, why, target);
     return true;
 }
 
@@ -440,14 +483,26 @@ std::string ProgressStore::defaultPath() {
 void ProgressStore::writerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || requested_ > handled_; });
+        const auto woken = [&] { return stop_ || requested_ > handled_; };
+        // A store that is locked or failing is tried again now and then, not only on new writes.
+        if (!open_ || failing_) wake_.wait_for(lock, kRetryInterval, woken);
+        else wake_.wait(lock, woken);
         const uint64_t target = requested_;
         const bool stopping = stop_;
         inFlight_.swap(queue_);
         lock.unlock();
 
         for (const Batch& batch : inFlight_) merge(batch);
-        if (unsavedDeleteAll_ || !unsaved_.empty()) commit();
+        if (!open_) {
+            if (openFile(false) == OpenResult::Ok) {
+                open_ = true;
+                failing_ = false;
+                log::info("progress store {} is open now; saving what was kept", path_);
+            } else {
+                closeDatabase();  // a half-open attempt
+            }
+        }
+        if (open_ && (unsavedDeleteAll_ || !unsaved_.empty())) commit();
 
         lock.lock();
         for (Batch& batch : inFlight_) spare_.push_back(std::move(batch));

@@ -31,8 +31,11 @@ class ProgressStore {
   public:
     /// Opens or creates the store file at path (":memory:" keeps nothing on disk).
     /// Never throws for a bad file: a file that fails its integrity check or is not a database
-    /// is renamed aside (nothing deleted), a fresh store starts, and one warning line says where
-    /// the old file went. Creates the parent directory (0700) and the file (0600) when missing.
+    /// (also a file of a single byte), or a -wal log left without its database, is renamed aside
+    /// (nothing deleted), a fresh store starts, and one warning line says where the old file
+    /// went. A file locked by another program is tried again every second: until it opens the
+    /// game starts from an empty store, and this session's writes are saved on top once it does.
+    /// Creates the parent directory (0700) and the file (0600) when missing.
     explicit ProgressStore(std::string path);
     ~ProgressStore();                              ///< commits what is pending and stops the writer thread
     ProgressStore(const ProgressStore&) = delete;  ///< owns a file and a thread
@@ -90,13 +93,15 @@ class ProgressStore {
         std::vector<StoreEntry> entries;
     };
 
-    enum class OpenResult { Ok, Unreadable, Failed };
+    enum class OpenResult { Ok, Unreadable, Busy, Failed };
 
     Slot& slotForWrite(std::string_view key);
-    bool openFile();
-    OpenResult openDatabase(std::string& error);
+    // load: read the entries into map_ (the constructor); the writer's later attempts at a store
+    // that was locked do not, they only save this session's writes on top.
+    OpenResult openFile(bool load);
+    OpenResult openDatabase(std::string& error, bool load);
     int loadEntries();  // SQLite result code
-    bool setAside();
+    bool setAside(const char* why);
     void closeDatabase();
     void writerLoop();
     void merge(const Batch& batch);
@@ -129,6 +134,7 @@ class ProgressStore {
     std::unordered_map<std::string, StoreEntry> unsaved_;  // merged batches not yet committed
     bool unsavedDeleteAll_ = false;
     bool failing_ = false;  // last commit failed; logged once per run of failures
+    bool open_ = false;     // the database is open and ready (else the writer keeps trying)
     std::thread writer_;
 };
 

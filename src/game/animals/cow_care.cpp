@@ -313,6 +313,8 @@ void CowCare::OnCowBeginDrag(Obj obj) {
     CowCare* r = recordOf(obj->parent());
     CowDragIns = r;
     if (r) {
+        // Remembered, so that a drop short of the house brings them back.
+        hiddenForDrag_ = {shown(r->Popups), shown(r->LoaderBG), shown(r->ArrowAnim)};
         r->Popups->setActive(false);
         r->LoaderBG->setActive(false);
         r->ArrowAnim->setActive(false);
@@ -331,6 +333,12 @@ void CowCare::OnCowEndDrag() {
         r->CowObj->setActive(false);
         EM::EnableDrag(r->CowModel, false);
         r->startRoutine(r->OverSleep(gameObject()));
+    } else if (r) {
+        // Missed: the cow still wants to sleep; show its bubble, its bar and the hint again.
+        r->Popups->setActive(hiddenForDrag_[0]);
+        r->LoaderBG->setActive(hiddenForDrag_[1]);
+        r->ArrowAnim->setActive(hiddenForDrag_[2]);
+        if (r->currentNeed() == 3) EM::arrowhandAnim(r->HandAnim, r->CowObj, r->DummyHouse, 1);
     }
     putBack();
 }

@@ -3,6 +3,8 @@
 // its droppings, a nap in the house) in a shuffled, saved order. One class, two roles: the
 // instance on the stable step is the controller; each cow cloned from the template carries its
 // own instance as that cow's record (state and views).
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -99,6 +101,7 @@ private:
     engine::Routine CallPoopClean(engine::Obj handler);
     engine::Routine OverSleep(engine::Obj handler);
     engine::Routine StopAnimPoopAnim();
+    std::array<bool, 3> hiddenForDrag_{};  // bubble, bar and arrow of the cow being dragged were shown
 };
 
 }  // namespace game

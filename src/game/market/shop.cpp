@@ -181,14 +181,15 @@ void Shop::OnComplete() {
 
 // ---- dragging ----------------------------------------------------------------------------------
 
+int Shop::productNumber(const std::string& name) {
+    const bool digits = !name.empty() && name.size() <= 4 && name.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? std::stoi(name) : kNoProduct;
+}
+
 void Shop::OnBeginDrag(Obj item) {
     if (Hand) ExtensionMethods::HideHand(Hand);
     CurrObj = item;
-    try {
-        CurrId = std::stoi(item->name());
-    } catch (const std::exception&) {
-        CurrId = -1;  // a mis-named item matches no order slot
-    }
+    CurrId = productNumber(item->name());
     pos = item->position();
     TempParent = item->parent();
     TempIndex = item->siblingIndex();
@@ -201,7 +202,9 @@ void Shop::OnDrag() {
 
 void Shop::OnEndDrag() {
     if (!CurrObj) return;
-    if (ExtensionMethods::getDistance(CurrObj, HitObj) < DropDistance) {
+    // An item whose name is no product number matches nothing (not the empty slots' -1 either).
+    const bool isProduct = CurrId >= 0 && static_cast<size_t>(CurrId) < Pricevalue.size();
+    if (isProduct && ExtensionMethods::getDistance(CurrObj, HitObj) < DropDistance) {
         for (size_t i = 0; i < PanelCount.size() && i < PanelObj.size(); ++i) {
             if (PanelCount[i] != CurrId) continue;
             Obj tick = PanelObj[i]->child(0);

@@ -104,6 +104,9 @@ class Shop : public engine::Behaviour {
 
     /// Store key of the stock of product n.
     static std::string stockKey(int n);
+    /// The product number a tray item's name gives ("0" to "10"); kNoProduct for other names.
+    static int productNumber(const std::string& name);
+    static constexpr int kNoProduct = -1000;
     static void describe(engine::Describe<Shop>& d);
 
   private:

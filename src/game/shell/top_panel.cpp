@@ -20,6 +20,10 @@ void TopPanel::describe(Describe<TopPanel>& d) {
 
 void TopPanel::awake() { instance = this; }
 
+void TopPanel::start() {
+    if (Text* txt = Coins_txt.get()) txt->setText(std::to_string(store().getInt("TotalCoins_")));
+}
+
 void TopPanel::OpenSettingPanel() {
     SettingPanel->setActive(true);
     AudioControl::click();

@@ -17,6 +17,8 @@ public:
     static engine::Ref<TopPanel> instance;
 
     void awake() override;
+    /// Shows the wallet in its own counter, so that every scene with a top panel shows it.
+    void start() override;
     void OpenSettingPanel();
     void CloseSettingPanel();
     /// Shows "TotalCoins_" in the coin counter of the current top panel.

@@ -156,3 +156,35 @@ TEST_F(SdlAppTest, RunsFramesWithInputScreenshotAndQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a real X display without a window manager (the window test runs it under Xvfb): F11 asks
+// for fullscreen, nothing carries it out, and the picture must keep following the real window.
+TEST_F(SdlAppTest, AFullscreenRequestNobodyCarriesOutLeavesTheViewAtTheWindowsSize) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || std::getenv("MEADOW_FULLSCREEN_TEST") == nullptr)
+        GTEST_SKIP() << "needs an X display without a window manager (ctest window.fullscreen)";
+    EnvVar video("SDL_VIDEODRIVER", "x11");
+    SdlAppOptions o;
+    o.width = 1000;
+    o.height = 562;
+    o.maxFrames = 120;
+    SdlApp app(o);
+    int outW = 0, outH = 0;
+    const int code = app.run(*e, [&] {
+        if (app.framesRun() == 5) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_F11;
+            SDL_PushEvent(&key);
+        }
+        outW = e->outputWidth();
+        outH = e->outputHeight();
+    });
+    ASSERT_EQ(code, 0) << app.error();
+    EXPECT_EQ(outW, 1000);
+    EXPECT_EQ(outH, 562);
+}
+
+}  // namespace

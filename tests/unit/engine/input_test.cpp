@@ -179,3 +179,37 @@ TEST_F(InputTest, DragsObeyTheGroupsOfTheObjectThatHandlesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, ATouchThatBeganBeforeASceneChangeDoesNothingInTheNextScene) {
+    // A button kept across loads (as the exit panel is), so it is still there after the change.
+    w().keepAcrossLoads(recObj);
+    Obj keptCanvas = w().create("Kept");
+    keptCanvas->setLocalScale({0.01f, 0.01f, 1});
+    w().keepAcrossLoads(keptCanvas);
+    Obj a = square("A", keptCanvas);
+    bind(a, EventKind::Click, "Click", Arg(a));
+    bind(a, EventKind::PointerUp, "Pressed", Arg(1));
+    auto load = [&] { ASSERT_TRUE(e->scenes().loadFromText("objects:\n  - name: Next\n", "next.yaml", "Next")); };
+
+    pointer(PointerEvent::Down, 960, 540);
+    load();
+    pointer(PointerEvent::Up, 960, 540);
+    EXPECT_TRUE(rec->got.empty()) << rec->got.front();
+
+    // A tap made while the loading frame ran, which the window delivers only afterwards.
+    const int before = e->input().sceneEpoch();
+    load();
+    e->input().push({PointerEvent::Down, {960, 540}, before});
+    e->input().push({PointerEvent::Up, {960, 540}, before});
+    e->runFrames(1);
+    EXPECT_TRUE(rec->got.empty()) << rec->got.front();
+    EXPECT_FALSE(e->input().pointerHeld());
+
+    pointer(PointerEvent::Down, 960, 540);
+    pointer(PointerEvent::Up, 960, 540);
+    EXPECT_EQ(rec->got, (std::vector<std::string>{"button 1", "click A"}));
+}
+
+}  // namespace

@@ -360,6 +360,8 @@ void makeLostFreePages(const std::string& path) {
     writeBytes(path, bytes);
 }
 
+void makeOneByte(const std::string& path) { writeBytes(path, "x"); }
+
 class UnreadableStoreTest : public ProgressStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableStoreTest, OldFileIsKeptUnchangedAndAFreshStoreStarts) {
@@ -392,11 +394,75 @@ TEST_P(UnreadableStoreTest, OldFileIsKeptUnchangedAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableStoreTest,
                          ::testing::Values(UnreadableCase{"GarbageBytes", makeGarbage},
+                                           UnreadableCase{"OneByte", makeOneByte},
                                            UnreadableCase{"ForeignDatabase", makeForeignDatabase},
                                            UnreadableCase{"TableOfAnotherShape", makeTableOfAnotherShape},
                                            UnreadableCase{"DamagedPage", makeDamagedPage},
                                            UnreadableCase{"LostFreePages", makeLostFreePages}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, ALogWithoutItsDatabaseIsKeptAside) {
+    {
+        ProgressStore store(dbPath_);
+        store.setInt("a", 1);
+        store.flush();
+    }
+    const std::string log = readBytes(dbPath_ + "-wal");
+    writeBytes(dbPath_ + "-wal", log.empty() ? std::string(4096, 'w') : log);
+    const std::string oldLog = readBytes(dbPath_ + "-wal");
+    fs::remove(dbPath_);
+    fs::remove(dbPath_ + "-shm");
+    {
+        ProgressStore store(dbPath_);
+        EXPECT_TRUE(store.entries().empty());
+        const std::vector<std::string> lines = engine::log::takeRecent();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("had a -wal file without its database; kept it as"), std::string::npos) << lines[0];
+        std::vector<std::string> keptLogs;
+        for (const auto& item : fs::directory_iterator(tmp_.path()))
+            if (item.path().filename().string().starts_with("progress.db.corrupt-")) keptLogs.push_back(item.path());
+        ASSERT_EQ(keptLogs.size(), 1u);
+        EXPECT_TRUE(keptLogs[0].ends_with("-wal"));
+        EXPECT_EQ(readBytes(keptLogs[0]), oldLog);
+        store.setInt("b", 2);
+    }
+    ProgressStore reopened(dbPath_);
+    EXPECT_EQ(reopened.getInt("b"), 2);
+}
+
+TEST_F(ProgressStoreTest, AStoreLockedAtStartIsSavedOnceTheLockGoes) {
+    // A store in another program's hands: an old-style journal and an exclusive transaction
+    // keep every reader out.
+    execSql(dbPath_, "CREATE TABLE progress(key TEXT PRIMARY KEY, type INTEGER, value);"
+                     "INSERT INTO progress VALUES('old', 0, 5);");
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        ProgressStore store(dbPath_);
+        EXPECT_EQ(store.path(), dbPath_);
+        std::vector<std::string> lines = engine::log::takeRecent();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("is locked by another program"), std::string::npos) << lines[0];
+        store.setInt("a", 1);
+        store.endFrame();
+        store.setInt("b", 2);
+        store.flush();  // still locked: kept
+        sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(blocker);
+        store.setInt("c", 3);
+        store.flush();
+        lines = engine::log::takeRecent();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("is open now"), std::string::npos) << lines.back();
+    }
+    ProgressStore reopened(dbPath_);
+    EXPECT_EQ(reopened.getInt("old"), 5);
+    EXPECT_EQ(reopened.getInt("a"), 1);
+    EXPECT_EQ(reopened.getInt("b"), 2);
+    EXPECT_EQ(reopened.getInt("c"), 3);
+    EXPECT_TRUE(keptFiles(tmp_.path(), "progress.db.corrupt-").empty());
+}
 
 TEST_F(ProgressStoreTest, RepeatedRecoveriesNeverOverwriteAnEarlierKeptFile) {
     for (int round = 0; round < 3; ++round) {

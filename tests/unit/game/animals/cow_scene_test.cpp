@@ -365,7 +365,7 @@ TEST_F(StableTest, ADoneCowBecomesAButtonAndPressingItRestartsOnlyThatCow) {
     EXPECT_FALSE(hand->activeSelf());
 }
 
-TEST_F(StableTest, ASleepyCowDroppedAwayGoesBackAndStaysQuiet) {
+TEST_F(StableTest, ASleepyCowDroppedShortGoesBackWithItsBubbleBarAndHint) {
     store().setInt("CowEnable0", 1);
     const int order[] = {3, 0, 1, 2};
     for (int k = 0; k < 4; ++k) store().setInt("Order0val_" + std::to_string(k), order[k]);
@@ -373,13 +373,20 @@ TEST_F(StableTest, ASleepyCowDroppedAwayGoesBackAndStaysQuiet) {
     CowCare& c = cow(0);
     EXPECT_TRUE(c.CowModel->getComponent<CanvasGroup>()->blocksRaycasts);
     const Vec3 home = c.CowModel->position();
-    ctrl->OnCowBeginDrag(c.CowModel);
-    c.CowModel->setPosition({8, 3, 0});
-    ctrl->OnCowEndDrag();
-    EXPECT_NEAR(c.CowModel->position().x, home.x, 1e-4f);
-    EXPECT_FALSE(c.Popups->activeSelf());
-    EXPECT_FALSE(c.LoaderBG->activeSelf());
-    EXPECT_FALSE(hand->activeSelf());
+    // Dropped far away, and on the house's door, short of its place.
+    for (Vec3 drop : {Vec3{8, 3, 0}, housePlace->position() + Vec3{0, -1.2f, 0}}) {
+        ctrl->OnCowBeginDrag(c.CowModel);
+        EXPECT_FALSE(c.Popups->activeSelf());
+        EXPECT_FALSE(c.LoaderBG->activeSelf());
+        c.CowModel->setPosition(drop);
+        ctrl->OnCowEndDrag();
+        EXPECT_NEAR(c.CowModel->position().x, home.x, 1e-4f);
+        EXPECT_TRUE(c.Popups->activeSelf());
+        EXPECT_TRUE(c.LoaderBG->activeSelf());
+        EXPECT_TRUE(hand->activeSelf());
+        EXPECT_FALSE(c.ArrowAnim->activeSelf());
+        EXPECT_FALSE(sleeping->activeSelf());
+    }
     serve(0);
     EXPECT_TRUE(sleeping->activeSelf());
     EXPECT_FALSE(c.CowObj->activeSelf());

@@ -153,6 +153,27 @@ TEST_F(ShopTest, DeliveryFillsBasketAndTickAndTheSameProductTwiceIsRefused) {
     EXPECT_EQ(s.SelectCount, 1);
 }
 
+TEST_F(ShopTest, AnItemWhoseNameIsNoProductNumberMatchesNothing) {
+    setStock(2, 1);
+    Shop& s = open();
+    waitForOrder();  // one item ordered: the other slots are empty
+    Obj it = firstShownItem(2);
+    ASSERT_TRUE(it);
+    for (const char* name : {"x", "", "-1", "2x", " 2", "99"}) {
+        it->setName(name);
+        deliver(it);
+        EXPECT_TRUE(it->activeSelf()) << '"' << name << '"';
+        EXPECT_EQ(s.SelectCount, 0) << '"' << name << '"';
+        EXPECT_EQ(stock(2), 1);
+        EXPECT_FALSE(e->store().hasKey("TotalProduct_-1"));
+        EXPECT_FALSE(e->store().hasKey("TotalProduct_-1000"));
+    }
+    it->setName("2");
+    deliver(it);
+    EXPECT_FALSE(it->activeSelf());
+    EXPECT_EQ(stock(2), 0);
+}
+
 TEST_F(ShopTest, ItemDroppedAwayFromTheCounterGoesBack) {
     setStock(0, 1);
     Shop& s = open();

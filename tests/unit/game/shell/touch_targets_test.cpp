@@ -54,6 +54,7 @@ TEST_F(TouchTargetTest, LaterStatesOfTheFarm) {
         {"Cow", {{"FinishClean", 1}}},                          // the stable
         {"Cow", {{"FinishClean", 1}, {"SetHouse", 1}}},         // the cows and their props
         {"Market", {{"TotalProduct_0", 4}, {"TotalProduct_6", 4}}},  // a customer and the trays
+        {"Fruitsfarm", {{"CleanProcess", 1}}},                  // the orchard behind its clean-up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
