@@ -3,7 +3,8 @@
 # patch is found where it stood. A pumpkin two needs on, a tomato whose second need was served
 # half a second before leaving (it counts, but the picture and bar stay one step back), a bare
 # patch asking for a seed. Then the last two spots are dug: the button goes on the press that
-# digs the fifth spot, and a third start finds every spot dug and no button. $1 = the meadow binary.
+# digs the fifth spot, and a third start finds every spot dug and no button (both spots under a
+# coin lock were bought before). $1 = the meadow binary.
 set -euo pipefail
 meadow="$1"
 work="$(mktemp -d)"
@@ -11,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 store="$work/progress.db"
 
 cat > "$work/first.txt" <<'SCRIPT'
+set store VegFarms string "11"
 load VegetableField
 tap /Canvas/HoleObj
 tap /Canvas/HoleObj

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/components/ui.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/store/progress_store.h"
@@ -82,6 +83,16 @@ CropPatch* CropField::patchAt(size_t i) const {
     return nullptr;
 }
 
+bool CropField::spotLocked(size_t i) const {
+    if (i >= postionpoints.size() || !postionpoints[i]) return true;
+    const auto* group = postionpoints[i]->getComponent<CanvasGroup>();
+    return group && !group->interactable;
+}
+
+bool CropField::spotFree(size_t i) const {
+    return !spotLocked(i) && !(i < isStart.size() && isStart[i]);
+}
+
 // ---- creation and start ------------------------------------------------------------------------
 
 void CropField::awake() {
@@ -121,6 +132,12 @@ void CropField::start() {
     }
 }
 
+void CropField::update() {
+    bool free = false;
+    for (size_t i = 0; i < postionpoints.size() && !free; ++i) free = spotFree(i);
+    if (HoleObj && HoleObj->activeSelf() != free) HoleObj->setActive(free);
+}
+
 // A copy of tpl on spot i, at the spot's position and local scale, active.
 Obj CropField::plantAt(size_t i, Obj tpl) {
     Obj spot = postionpoints[i];
@@ -144,6 +161,7 @@ void CropField::PathAdder() {
             if (counter >= static_cast<int>(postionpoints.size())) HoleObj->setActive(false);
             continue;
         }
+        if (!spotFree(i)) continue;  // locked: passed over, and not counted as dug
         if (isStart.size() <= i) isStart.resize(postionpoints.size(), 0);
         isStart[i] = 1;
         store().setInt(r.keys.tutorial, 1);
@@ -186,6 +204,7 @@ void CropField::EndDrag() {
     for (size_t i = 0; i < postionpoints.size(); ++i) {
         if (EM::getDistance(Runobj, postionpoints[i]) >= kDropReach) continue;
         if (i >= isStart.size() || !isStart[i]) continue;
+        if (spotLocked(i)) continue;
         CropPatch* p = patchAt(i);
         if (!p) continue;
         GameObject& patch = p->go();

@@ -15,7 +15,7 @@ namespace game {
 
 class CropPatch;
 
-class CropField : public engine::Component {
+class CropField : public engine::Behaviour {
     MEADOW_COMPONENT(CropField)
 public:
     // ---- designer-set ----
@@ -43,6 +43,9 @@ public:
 
     void awake() override;
     void start() override;
+    /// Keeps the dig button in line with the spots: shown while one is free, so a spot bought
+    /// after the others were dug can still be dug.
+    void update() override;
 
     /// The dig button.
     void PathAdder();
@@ -66,6 +69,11 @@ public:
     /// Adds a harvest of crop n to its total and fills the crop's stock.
     void storepurchese(int n);
 
+    /// Spot i is under a coin lock: the lock manager switches the spot's input group off until
+    /// the lock is bought. A locked spot is neither dug nor sown.
+    bool spotLocked(size_t i) const;
+    /// Spot i is free to dig: not dug and not locked.
+    bool spotFree(size_t i) const;
     /// The patch on spot i, or nullptr.
     CropPatch* patchAt(size_t i) const;
     const CropRules& rules() const;

@@ -1,5 +1,6 @@
 // The vegetable field on its real scene: digging and the dig button, restored patches, the stock
-// rules of the crops, which drops are taken, and the spray with two infested patches.
+// rules of the crops, which drops are taken, the spray with two infested patches, and the spots
+// under coin locks.
 #include <algorithm>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "engine/store/progress_store.h"
 #include "game/crops/main_veg_controller.h"
 #include "game/crops/seed.h"
+#include "game/market/reward_coin_manager.h"
+#include "game/market/top_panel_coincnt.h"
 #include "game/register_game.h"
 
 using namespace engine;
@@ -72,6 +75,7 @@ TEST_F(VegetableFieldTest, TheDigButtonGoesOnThePressThatDigsTheLastFreeSpot) {
     for (int restored = 0; restored <= 5; ++restored) {
         SCOPED_TRACE("restored " + std::to_string(restored));
         store().deleteAll();
+        store().setString("VegFarms", "11");  // both spots under a coin lock were bought
         for (int i = 0; i < restored; ++i) savePatch(i, 0, 0, 0, 0);
         MainVegController& c = open();
         EXPECT_EQ(c.HoleObj->activeSelf(), restored < 5);
@@ -85,6 +89,45 @@ TEST_F(VegetableFieldTest, TheDigButtonGoesOnThePressThatDigsTheLastFreeSpot) {
         e->runFrames(30);  // the digging tools are gone, one patch per spot
         for (size_t i = 0; i < 5; ++i) EXPECT_EQ(c.postionpoints[i]->childCount(), 1u);
     }
+}
+
+TEST_F(VegetableFieldTest, LockedSpotsAreNeverDugAndTooFewCoinsOpenNone) {
+    set("TotalCoins_", 30);
+    MainVegController& c = open();
+    EXPECT_EQ(store().getString("VegFarms"), "00");
+    for (int press = 0; press < 3; ++press) c.PathAdder();
+    e->runFrames(1);
+    // Only locked spots are left: no button, and a press digs nothing.
+    EXPECT_FALSE(c.HoleObj->activeSelf());
+    c.PathAdder();
+    e->runFrames(30);
+    EXPECT_EQ(get("SeedOn3") + get("SeedOn4"), 0);
+    EXPECT_EQ(c.postionpoints[3]->childCount(), 0u);
+
+    auto& locks = *w().findByPath("/Canvas/CoinLocks")->getComponent<game::RewardCoinManager>();
+    auto& popup = *game::TopPanelCoincnt::instance;
+    // 30 coins do not buy the 35 spot: the empty purse shows, and a buy that finishes anyway
+    // (the hold outlasting a change of the wallet) takes nothing and opens nothing.
+    locks.UnlockReward(w().findByPath("/Canvas/Spots/VegFarms-1-35"));
+    EXPECT_TRUE(popup.OutofStock->activeSelf());
+    EXPECT_FALSE(popup.Buy->activeSelf());
+    popup.buybtnclk();
+    EXPECT_EQ(store().getString("VegFarms"), "00");
+    EXPECT_EQ(get("TotalCoins_"), 30);
+
+    // The 20 spot is bought: the dig button comes back for it and goes once it is dug.
+    locks.UnlockReward(w().findByPath("/Canvas/Spots/VegFarms-0-20"));
+    ASSERT_TRUE(popup.Buy->activeSelf());
+    popup.buybtnclk();
+    EXPECT_EQ(store().getString("VegFarms"), "10");
+    EXPECT_EQ(get("TotalCoins_"), 10);
+    e->runFrames(1);
+    ASSERT_TRUE(c.HoleObj->activeSelf());
+    c.PathAdder();
+    e->runFrames(1);
+    EXPECT_EQ(get("SeedOn3"), 1);
+    EXPECT_EQ(get("SeedOn4"), 0);
+    EXPECT_FALSE(c.HoleObj->activeSelf());
 }
 
 TEST_F(VegetableFieldTest, TheArrowShowsUntilTheFirstSpotIsDug) {
