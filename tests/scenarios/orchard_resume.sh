@@ -78,8 +78,10 @@ need0="$(stored OrchardFruitpopupCount0_2)"
 need1="$(stored OrchardFruitpopupCount1_1)"
 [[ -n "$need0" && -n "$need1" ]] || { echo "no saved need order"; exit 1; }
 
-# Third visit: straight into the orchard, every tree where it stood.
+# Third visit (the third spot, under a coin lock, was bought meanwhile): straight into the
+# orchard, every tree where it stood.
 cat > "$work/third.txt" <<SCRIPT
+set store FruitFarms string "1"
 load Fruitsfarm
 expect inactive /Canvas/Cleaning
 expect active /Canvas/FruitPlant

@@ -88,6 +88,7 @@ TEST_F(OrchardTest, TheDigButtonGoesOnThePressThatDigsTheThirdSpot) {
     for (int restored = 0; restored <= 3; ++restored) {
         SCOPED_TRACE("restored " + std::to_string(restored));
         store().deleteAll();
+        store().setString("FruitFarms", "1");  // the spot under the coin lock was bought
         for (int i = 0; i < restored; ++i) saveTree(i, 0, 0, 0, 0);
         MainFrtController& c = open();
         EXPECT_EQ(c.a, restored);
