@@ -74,6 +74,7 @@ clang: fuzz-deps test-deps
 	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@bash tools/install-deps.sh --bench
 	@bash bench/run.sh $(BUILD_DIR)
 
 format:

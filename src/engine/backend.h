@@ -66,6 +66,10 @@ public:
     /// pixelScale as in QuadDraw; visible pictures are needed for the next frame.
     virtual void preparePicture(Sprite /*s*/, float /*pixelScale*/, bool /*visible*/) {}
     virtual void endPreparing() {}
+    /// Only the rect x, y, w, h (output pixels, top-left origin) differs from the last frame this
+    /// backend drew; backends that keep the last frame may redraw just that part. Called before
+    /// begin(); a frame without the call is drawn whole.
+    virtual void setDirtyRect(float /*x*/, float /*y*/, float /*w*/, float /*h*/) {}
 };
 
 /// A voice id of the audio device; -1 for none.

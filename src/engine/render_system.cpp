@@ -50,38 +50,71 @@ void RenderSystem::trackPress() {
 
 namespace {
 
-// Stands in for the real backend and only hashes what a frame would draw: equal hashes, equal
-// pictures on screen.
+// Stands in for the real backend and only describes what a frame would draw: a hash of the
+// whole frame, and one hash with the output-pixel bounds per draw call.
 class SignatureBackend final : public RenderBackend {
 public:
-    explicit SignatureBackend(RenderBackend& real) : real_(real) {}
+    SignatureBackend(RenderBackend& real, std::vector<RenderSystem::Item>& items) : real_(real), items_(items) {
+        items_.clear();
+    }
     uint64_t hash = 1469598103934665603ull;
     int width() const override { return real_.width(); }
     int height() const override { return real_.height(); }
-    void begin(Color c) override { mix(c); }
-    void drawQuad(const QuadDraw& q) override { quad(q); }
+    void begin(Color c) override {
+        start();
+        mix(c);
+        finish(0, 0, static_cast<float>(width()), static_cast<float>(height()));
+    }
+    void drawQuad(const QuadDraw& q) override {
+        start();
+        quad(q);
+        finishQuad(q);
+    }
     void fillRect(float x, float y, float w, float h, Color c) override {
+        start();
         mix(x), mix(y), mix(w), mix(h), mix(c);
+        finish(x, y, x + w, y + h);
     }
     void drawText(const TextDraw& t) override {
+        start();
         bytes(t.text.data(), t.text.size());
         mix(t.center), mix(t.box), mix(t.rotation), mix(t.pixelSize), mix(t.color), mix(t.outline);
         mix(static_cast<float>(t.align + (t.bold ? 8 : 0)));
+        // A text may run past its rect: bound it generously, in every rotation.
+        const float w = std::max(t.box.x, t.pixelSize * static_cast<float>(t.text.size()));
+        const float h = std::max(t.box.y, t.pixelSize * 2);
+        const float r = std::sqrt(w * w + h * h) * 0.5f + t.pixelSize * 0.2f;
+        finish(t.center.x - r, t.center.y - r, t.center.x + r, t.center.y + r);
     }
     void drawMask(const MaskDraw& m) override {
+        start();
         bytes(&m.mask, sizeof m.mask);
         const uint32_t v = m.mask ? m.mask->version() : 0;
         bytes(&v, sizeof v);
         quad(m.quad);
+        finishQuad(m.quad);
     }
     void end() override {}
     bool saveScreenshot(const std::string&) override { return false; }
     Vec2 measureText(const std::string& text, float px, bool bold) override { return real_.measureText(text, px, bold); }
 
 private:
+    void start() { item_ = 1469598103934665603ull; }
+    void finish(float x0, float y0, float x1, float y1) {
+        items_.push_back({item_, x0, y0, x1, y1});
+        hash = (hash ^ item_) * 1099511628211ull;
+    }
+    void finishQuad(const QuadDraw& q) {
+        float x0 = q.corner[0].x, y0 = q.corner[0].y, x1 = x0, y1 = y0;
+        for (const Vec2& c : q.corner) {
+            x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+            x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+        }
+        finish(x0, y0, x1, y1);
+    }
     void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i) item_ = (item_ ^ b[i]) * 1099511628211ull;
     }
     void mix(float v) { bytes(&v, sizeof v); }
     void mix(Vec2 v) { mix(v.x), mix(v.y); }
@@ -93,17 +126,75 @@ private:
         mix(q.pixelScale);
     }
     RenderBackend& real_;
+    std::vector<RenderSystem::Item>& items_;
+    uint64_t item_ = 0;
 };
 
 }  // namespace
 
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    float area() const { return (x1 - x0) * (y1 - y0); }
+    Box merged(const Box& o) const { return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)}; }
+};
+
+// Groups the changed places into a few rects: near ones merge, far ones (a cloud at the top, a
+// flower at the bottom) stay apart, so the redrawn area stays close to what changed.
+void clusterBoxes(std::vector<Box>& boxes) {
+    constexpr size_t kMaxRects = 4;
+    bool again = true;
+    while (again) {
+        again = false;
+        size_t bi = 0, bj = 0;
+        float bestExtra = 1e30f;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const float extra = boxes[i].merged(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (extra < bestExtra) bestExtra = extra, bi = i, bj = j;
+            }
+        // Merge while it costs little extra area (overlaps cost nothing), or while there are too many.
+        if (boxes.size() > 1 && (boxes.size() > kMaxRects || bestExtra < 4096.0f)) {
+            boxes[bi] = boxes[bi].merged(boxes[bj]);
+            boxes.erase(boxes.begin() + static_cast<long>(bj));
+            again = true;
+        }
+    }
+}
+
+}  // namespace
+
 bool RenderSystem::drawIfChanged(RenderBackend& b, bool force) {
-    SignatureBackend sig(b);
+    SignatureBackend sig(b, items_);
     draw(sig);
     const RenderStats counted = stats_;
     if (!force && sig.hash == lastSignature_) return false;
     lastSignature_ = sig.hash;
-    draw(b);
+    // The same draw calls in the same order: only the ones that changed, where they were and
+    // where they are, need drawing again, each place on its own. Anything else is drawn whole.
+    thread_local std::vector<Box> boxes;
+    boxes.clear();
+    bool whole = force || items_.size() != lastItems_.size();
+    for (size_t i = 0; !whole && i < items_.size(); ++i) {
+        if (items_[i].hash == lastItems_[i].hash) continue;
+        for (const Item* it : {&items_[i], &lastItems_[i]})
+            // A couple of pixels of margin for filtering at the edges.
+            boxes.push_back({it->x0 - 2, it->y0 - 2, it->x1 + 2, it->y1 + 2});
+    }
+    items_.swap(lastItems_);
+    clusterBoxes(boxes);
+    float area = 0;
+    for (const Box& bx : boxes) area += bx.area();
+    // Past about half the screen, one whole redraw beats several partial ones.
+    if (whole || boxes.empty() || area > 0.5f * static_cast<float>(b.width()) * static_cast<float>(b.height())) {
+        draw(b);
+    } else {
+        for (const Box& bx : boxes) {
+            b.setDirtyRect(bx.x0, bx.y0, bx.x1 - bx.x0, bx.y1 - bx.y0);
+            draw(b);
+        }
+    }
     stats_ = counted;
     return true;
 }

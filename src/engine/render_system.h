@@ -3,6 +3,7 @@
 // texts, particles and erase masks to the render backend, with colour and alpha multiplied
 // through canvas groups. Kept objects are drawn after the scene's.
 #include <cstdint>
+#include <vector>
 
 #include "engine/backend.h"
 #include "engine/handle.h"
@@ -30,6 +31,11 @@ public:
     /// likely be drawn (objects popping in from scale 0 count at full size).
     void prepare(RenderBackend& b);
     const RenderStats& stats() const { return stats_; }
+    /// One draw call of a frame as the change tracking sees it: a hash and output-pixel bounds.
+    struct Item {
+        uint64_t hash;
+        float x0, y0, x1, y1;
+    };
     /// Colour of the letterbox bars.
     Color barColor{0.36f, 0.23f, 0.16f, 1};
 
@@ -52,6 +58,7 @@ private:
     void trackPress();
     RenderStats stats_;
     uint64_t lastSignature_ = 0;
+    std::vector<Item> items_, lastItems_;  // this frame's draw calls and the last drawn frame's
     PressLook press_;
     Obj lastPressed_;
     Vec2 squash_{1, 1};

@@ -11,8 +11,19 @@
 #include "game/animals/main_farm_controller.h"
 #include "game/animals/sprite_mirror.h"
 #include "game/crops/destroy_insect.h"
+#include "game/crops/main_frt_controller.h"
+#include "game/crops/main_veg_controller.h"
+#include "game/crops/manager.h"
+#include "game/crops/seed.h"
+#include "game/crops/seed_fruit.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
+// Sheep scene and the farm clean-up stage
+#include "game/animals/sheep_farm.h"
+#include "game/animals/sheep_final.h"
+#include "game/animals/sheep_menu.h"
+#include "game/crops/dust_clean.h"
+#include "game/crops/scratchcard_dust.h"
 #include "game/market/shop.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/button_new.h"
@@ -59,6 +70,19 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Sheep scene: entry, pen, grooming; the farm clean-up stage (shared with the orchard)
+    ClassRegistry::add(SheepMenu::staticClass());
+    ClassRegistry::add(SheepFarm::staticClass());
+    ClassRegistry::add(AddSheep::staticClass());
+    ClassRegistry::add(SheepFinal::staticClass());
+    ClassRegistry::add(DustClean::staticClass());
+    ClassRegistry::add(ScratchcardDust::staticClass());
+    // Crops: the vegetable field and the orchard (one machine, CropField and CropPatch)
+    ClassRegistry::add(MainVegController::staticClass());
+    ClassRegistry::add(Seed::staticClass());
+    ClassRegistry::add(Manager::staticClass());
+    ClassRegistry::add(MainFrtController::staticClass());
+    ClassRegistry::add(SeedFruit::staticClass());
     // Hen scene: the yard and its hens, the nest step
     ClassRegistry::add(Hen::staticClass());
     ClassRegistry::add(HenFinal::staticClass());

@@ -381,6 +381,44 @@ Buffer brush(Rng& rng) {
     return out;
 }
 
+// ---- crop scenes
+Buffer dig(Rng& rng) {
+    // The spade bites into the soil twice: a crunchy low band of grit and a soft thump each time.
+    const double bite = 0.16;
+    Buffer out(samplesFor(0.45), 0.0);
+    for (double start : {0.0, 0.2}) {
+        Buffer grit = sweptNoise(
+            bite, 1.2, [bite](double t) { return lerp(500.0, 1100.0, t / bite); },
+            [bite](double t) { return swell(t, bite, 0.25) * (0.6 + 0.4 * std::sin(2.0 * kPi * 90.0 * t)); }, rng);
+        lowPassAll(grit, 1800.0);
+        mixInto(out, grit, samplesFor(start), start == 0.0 ? 1.0 : 0.8);
+        mixInto(out, glidingSine(0.12, 180.0, 90.0, 0.05, 0.002, 0.04), samplesFor(start), 0.6);
+    }
+    return out;
+}
+
+Buffer grow(Rng&) {
+    // The plant shoots up: a rising bubbly swoop, then three quick marimba notes going up.
+    const double seconds = 0.8;
+    Buffer out(samplesFor(seconds), 0.0);
+    mixInto(out, bubble(260.0, 900.0, 0.28, 0.12), 0, 0.7);
+    const int notes[] = {79, 84, 88};  // G5 C6 E6
+    for (int i = 0; i < 3; ++i) mixInto(out, marimba(midiToHz(notes[i]), 0.8), samplesFor(0.18 + 0.09 * i), 0.6);
+    out.resize(samplesFor(seconds));
+    return out;
+}
+
+Buffer harvest(Rng& rng) {
+    // Pulled out of the ground (a round pop), then a happy bell chord.
+    const double seconds = 0.9;
+    Buffer out(samplesFor(seconds), 0.0);
+    mixInto(out, bubble(200.0, 700.0, 0.12, 0.05), 0, 0.8);
+    mixInto(out, noiseBurst(0.05, 900.0, 1.0, 0.001, 0.015, rng), 0, 0.3);
+    for (int note : {76, 79, 84}) mixInto(out, bell(midiToHz(note), seconds - 0.12, 0.6), samplesFor(0.12), 0.5);
+    out.resize(samplesFor(seconds));
+    return out;
+}
+
 }  // namespace
 
 std::vector<Clip> effectClips() {
@@ -406,6 +444,10 @@ std::vector<Clip> effectClips() {
         {"cluck", ClipKind::OneShot, "hen clucks", cluck},
         {"pick", ClipKind::OneShot, "picking up with the shovel (scoop)", pick},
         {"brush", ClipKind::OneShot, "one brush stroke", brush},
+        // crop scenes
+        {"dig", ClipKind::OneShot, "the spade digs a new patch (two crunchy bites)", dig},
+        {"grow", ClipKind::OneShot, "a plant was cared for and grows (rising swoop, marimba run)", grow},
+        {"harvest", ClipKind::OneShot, "a crop is picked (pop and bell chord)", harvest},
     };
 }
 

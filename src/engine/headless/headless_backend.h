@@ -33,7 +33,11 @@ class HeadlessRenderer : public RenderBackend {
     void fillRect(float x, float y, float w, float h, Color c) override { draw_->fillRect(x, y, w, h, c); }
     void drawText(const TextDraw& t) override { draw_->drawText(t); }
     void drawMask(const MaskDraw& m) override { draw_->drawMask(m); }
-    void end() override { draw_->end(); }
+    void end() override {
+        draw_->end();
+        draw_->showCanvas();
+    }
+    void setDirtyRect(float x, float y, float w, float h) override { draw_->setDirtyRect(x, y, w, h); }
     bool saveScreenshot(const std::string& path) override { return draw_->saveScreenshot(path); }
     Vec2 measureText(const std::string& text, float pixelSize, bool bold) override {
         return draw_->measureText(text, pixelSize, bold);

@@ -135,6 +135,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     bool mouseHeld = false;
     bool shotTaken = false;
     bool firstShown = false;
+    int presentedFrames = 0;
     e.setPresentsFrames(true);
     e.setDrawOnlyChanges(true);
     struct PresentsReset {
@@ -273,18 +274,18 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         if (perFrame) perFrame();
         if (e.quitRequested()) return false;
         e.setRenderBackend(hidden ? nullptr : &renderer);
-        const bool shotDue = !shotTaken && options_.screenshotFrame > 0 && frames_ + 1 >= options_.screenshotFrame;
-        if (shotDue || !firstShown) e.requestRedraw();
+        if (!firstShown) e.requestRedraw();
         e.frame(static_cast<float>(dt));
         ++frames_;
         // A frame that looks like the last one is neither drawn nor presented.
         const bool presented = !hidden && e.drewLastFrame();
+        if (presented) ++presentedFrames;
+        if (!hidden && !shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
+            shotTaken = true;
+            if (renderer.saveScreenshot(options_.screenshotPath))
+                log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
+        }
         if (presented) {
-            if (!shotTaken && options_.screenshotFrame > 0 && frames_ >= options_.screenshotFrame) {
-                shotTaken = true;
-                if (renderer.saveScreenshot(options_.screenshotPath))
-                    log::info("screenshot of frame {} saved to {}", frames_, options_.screenshotPath);
-            }
             renderer.present();
             e.framePresented();
             if (!firstShown) {
@@ -332,6 +333,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     }
     e.flushStore();
     e.setRenderBackend(previousBackend);
+    log::info("window closed after {} frames, {} of them drawn", frames_, presentedFrames);
     return status;
 }
 

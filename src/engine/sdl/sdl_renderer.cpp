@@ -135,6 +135,9 @@ void SdlRenderer::clearCaches() {
         prep_->cancelQueued();
         prep_->releaseReady();
     }
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasValid_ = false;
 }
 
 void SdlRenderer::checkCatalogue() {
@@ -169,16 +172,68 @@ void SdlRenderer::begin(Color clear) {
         }
     }
     const SDL_Color c = toSdl(clear);
+    drawingToCanvas_ = false;
+    if (options_.keepFrame) {
+        const int w = width(), h = height();
+        if (!canvas_ || canvasW_ != w || canvasH_ != h) {
+            if (canvas_) SDL_DestroyTexture(canvas_);
+            canvas_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            canvasW_ = w, canvasH_ = h;
+            canvasValid_ = false;
+            if (!canvas_) log::info("no frame texture ({}); every frame is drawn whole", SDL_GetError());
+            if (canvas_) {
+                SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);  // copied 1:1
+            }
+        }
+        if (canvas_ && SDL_SetRenderTarget(r_, canvas_) == 0) {
+            drawingToCanvas_ = true;
+            if (canvasValid_ && dirtySet_) {
+                // Only the changed part: clear it and let the clip rect cut everything else.
+                SDL_RenderSetClipRect(r_, &dirty_);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+                SDL_RenderFillRect(r_, &dirty_);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+                dirtySet_ = false;
+                return;
+            }
+            SDL_RenderSetClipRect(r_, nullptr);
+        }
+    }
+    dirtySet_ = false;
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
     SDL_RenderClear(r_);
 }
 
+void SdlRenderer::setDirtyRect(float x, float y, float w, float h) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(x))), y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(width(), static_cast<int>(std::ceil(x + w))), y1 = std::min(height(), static_cast<int>(std::ceil(y + h)));
+    dirty_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    dirtySet_ = dirty_.w > 0 && dirty_.h > 0;
+}
+
 void SdlRenderer::end() {
     flushBatch();
+    if (drawingToCanvas_) {
+        // Shown by present() (or a screenshot): a frame drawn in several parts is copied once.
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderTarget(r_, nullptr);
+        canvasValid_ = true;
+        canvasPending_ = true;
+        drawingToCanvas_ = false;
+    }
     SDL_RenderFlush(r_);
 }
 
+void SdlRenderer::showCanvas(bool evenIfShown) {
+    if ((!canvasPending_ && !evenIfShown) || !canvas_ || !canvasValid_) return;
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+    canvasPending_ = false;
+}
+
 void SdlRenderer::present() {
+    showCanvas();
     SDL_RenderPresent(r_);
 }
 
@@ -704,6 +759,8 @@ void SdlRenderer::drawMask(const MaskDraw& m) {
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     flushBatch();
+    // The kept frame is what the window shows, also when this frame drew nothing new.
+    showCanvas(true);
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) {
         log::warn("screenshot {} not written: the output is empty", path);

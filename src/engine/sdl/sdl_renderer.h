@@ -28,6 +28,9 @@ struct SdlRendererOptions {
     int prepareThreads = 0;
     /// Folder that keeps rasterised pictures across runs; "" keeps nothing.
     std::string pictureCacheDir;
+    /// Keeps the last frame in a texture, so a frame that changes a small part of the screen
+    /// redraws only that part (setDirtyRect); for windows.
+    bool keepFrame = false;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -52,6 +55,7 @@ class SdlRenderer : public RenderBackend {
     void beginPreparing() override;
     void preparePicture(Sprite s, float pixelScale, bool visible) override;
     void endPreparing() override;
+    void setDirtyRect(float x, float y, float w, float h) override;
     /// Fills the picture cache folder in the background with every picture of the catalogue at
     /// the scale the output shows reference pixels at (start-up, after the first frame).
     void warmCatalogue();
@@ -60,6 +64,9 @@ class SdlRenderer : public RenderBackend {
 
     /// Shows the frame (windows); a no-op for surface renderers.
     void present();
+    /// With keepFrame: copies the kept frame to the output if it changed since the last copy (or
+    /// always, evenIfShown). present() and screenshots do it themselves.
+    void showCanvas(bool evenIfShown = false);
     SDL_Renderer* sdl() const { return r_; }
     /// Drops every cached texture and font (after the catalogue changed, or to free memory).
     void clearCaches() override;
@@ -147,6 +154,15 @@ class SdlRenderer : public RenderBackend {
     std::unordered_map<const EraseMask*, MaskEntry> masks_;
 
     std::unique_ptr<PicturePreparer> prep_;
+
+    // The kept frame (keepFrame): drawn into, then copied to the screen.
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    bool canvasValid_ = false;  // holds a whole frame
+    bool dirtySet_ = false;
+    SDL_Rect dirty_{};
+    bool drawingToCanvas_ = false;
+    bool canvasPending_ = false;  // drawn, not yet copied to the screen
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
 
     std::vector<SDL_Vertex> batchVerts_;

@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/register.h"
+#include "engine/render_system.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -420,3 +421,47 @@ TEST_F(RenderTest, ScreenshotHoldsWhatWasDrawn) {
 }
 
 }  // namespace
+
+// A window draws only what changed: a still frame draws nothing, and a moved picture is redrawn
+// where it was and where it is, into the kept frame, leaving the rest as it was.
+class KeptFrameTest : public RenderTest {
+protected:
+    KeptFrameTest() {
+        e->setRenderBackend(nullptr);
+        SdlRendererOptions o;
+        o.keepFrame = true;
+        kept = std::make_unique<HeadlessRenderer>(1920, 1080, o);
+        e->setRenderBackend(kept.get());
+        e->setDrawOnlyChanges(true);
+    }
+    ~KeptFrameTest() override { e->setRenderBackend(nullptr); }
+    SDL_Color at(float x, float y) const { return kept->pixel(static_cast<int>(960 + x), static_cast<int>(540 - y)); }
+    std::unique_ptr<HeadlessRenderer> kept;
+};
+
+TEST_F(KeptFrameTest, StillFramesDrawNothingAndAMovedPictureLeavesNoTrail) {
+    Obj mover = image("white", {-400, 0}, {100, 100}, kRed);
+    image("white", {400, 0}, {100, 100}, kBlue);
+    draw();
+    EXPECT_TRUE(e->drewLastFrame());
+    draw();
+    EXPECT_FALSE(e->drewLastFrame());
+    EXPECT_EQ(e->render().stats().quads, 2u);  // still counted, just not drawn
+
+    mover->setLocalPosition({-200, 0, 0});
+    draw();
+    EXPECT_TRUE(e->drewLastFrame());
+    EXPECT_TRUE(near(at(-400, 0), kBlack));  // the old place is background again
+    EXPECT_TRUE(near(at(-200, 0), kRed));
+    EXPECT_TRUE(near(at(400, 0), kBlue));    // untouched, from the kept frame
+
+    // A picture that appears changes the list of draw calls: the whole frame is drawn anew.
+    image("white", {0, 300}, {100, 100}, kRed);
+    draw();
+    EXPECT_TRUE(near(at(0, 300), kRed));
+    EXPECT_TRUE(near(at(-200, 0), kRed));
+    EXPECT_TRUE(near(at(400, 0), kBlue));
+    e->requestRedraw();
+    draw();
+    EXPECT_TRUE(e->drewLastFrame());
+}
