@@ -8,6 +8,9 @@ SOAK_DIR ?= build-soak
 SOAK_SEEDS ?= 1 2 3 4
 SOAK_EVENTS ?= 100000
 SOAK_KILLS ?= 300
+# Tests of the SDL backend: the display and picture libraries they load leak where no stack can be
+# read, so they run without leak checks (memory errors and undefined behaviour still count).
+SOAK_DISPLAY_TESTS = ^window\.|^SdlApp|^PicturePrep|^Render|^Audio
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_FLAGS ?=
@@ -40,12 +43,12 @@ soak: test-deps
 	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEADOW_SANITIZE=ON >/dev/null
 	@cmake --build $(SOAK_DIR) -j $(JOBS)
 	cd $(SOAK_DIR) && ASAN_OPTIONS=alloc_dealloc_mismatch=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/soak/lsan.supp:fast_unwind_on_malloc=0 \
-	  ctest --output-on-failure -j $(JOBS)
-	@for seed in $(SOAK_SEEDS); do \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/soak/lsan.supp ctest --output-on-failure -j $(JOBS) -E '$(SOAK_DISPLAY_TESTS)'
+	cd $(SOAK_DIR) && ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(SOAK_DISPLAY_TESTS)'
+	@pids=""; for seed in $(SOAK_SEEDS); do \
 	  ./$(SOAK_DIR)/tests/meadow_monkey --seed $$seed --events $(SOAK_EVENTS) --quiet \
-	    --scripts tests/scenarios --save $(SOAK_DIR)/monkey-$$seed.db || exit 1; \
-	done
+	    --scripts tests/scenarios --save $(SOAK_DIR)/monkey-$$seed.db & pids="$$pids $$!"; \
+	done; status=0; for p in $$pids; do wait $$p || status=1; done; exit $$status
 	./$(SOAK_DIR)/tests/meadow_store_kill --kills $(SOAK_KILLS) --seed 1
 
 fuzz-deps:
@@ -67,6 +70,7 @@ clang: fuzz-deps test-deps
 	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@bash tools/install-deps.sh --bench
 	@bash bench/run.sh $(BUILD_DIR)
 
 format:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark executable (*_bench) built in the given build folder and prints the results.
+# Runs every benchmark executable (*_bench) built in the given build folder, then the window
+# benchmarks (bench/window_bench.py under xvfb-run), and prints the results.
 # Usage: bench/run.sh [BUILD_DIR] [extra Google Benchmark flags, e.g. --benchmark_filter=Tween]
 # BENCH_MIN_TIME sets the seconds each benchmark runs for (default 0.2; the whole run stays short).
 set -uo pipefail
@@ -31,6 +32,21 @@ for bench in "${benches[@]}"; do
     fi
     echo
 done
+
+# The game in a real window, under a virtual display (skipped with BENCH_WINDOW=0).
+if [[ "${BENCH_WINDOW:-1}" != 0 ]]; then
+    echo "=== window_bench.py"
+    if [[ -n "${DISPLAY:-}" ]]; then
+        python3 "$(dirname "$0")/window_bench.py" "$build_dir" || failed+=(window_bench.py)
+    elif command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$(dirname "$0")/window_bench.py" "$build_dir" ||
+            failed+=(window_bench.py)
+    else
+        echo "bench/run.sh: no xvfb-run for the window benchmarks (make bench installs it)" >&2
+        failed+=(window_bench.py)
+    fi
+    echo
+fi
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "bench/run.sh: failed: ${failed[*]}" >&2

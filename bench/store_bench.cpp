@@ -4,12 +4,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/store/progress_store.h"
+#include "../tests/unit/store/slow_disk.h"
 
 namespace {
 
@@ -85,6 +88,47 @@ void BM_EndFrame20DirtyKeys(benchmark::State& state) {
     store.flush();
 }
 BENCHMARK(BM_EndFrame20DirtyKeys)->UseManualTime();
+
+// Frames paced at 60 per second, 20 dirty keys each, on a disk whose commits take commit_ms
+// (0: this machine's disk, the baseline; 30: slow flash). Time: the frame thread's endFrame, mean per
+// frame. Counters: the slowest endFrame, frames per commit, and the flush at quit.
+void BM_PacedFramesOnSlowDisk(benchmark::State& state) {
+    const auto commitDelay = std::chrono::milliseconds(state.range(0));
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    const std::vector<std::string> keys = batchKeys();
+    double slowestEndFrame = 0, quitFlush = 0;
+    int frames = 0, commits = 0;
+    for (auto _ : state) {
+        TempStoreFile file("paced.db");
+        store_testing::SlowDisk disk;
+        disk.setDelay(commitDelay);
+        engine::ProgressStore store(file.path());
+        const int commitsBefore = disk.commits();
+        double spent = 0;
+        auto next = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 60; ++frame) {
+            for (const std::string& key : keys) store.setInt(key, frame);
+            const auto start = std::chrono::steady_clock::now();
+            store.endFrame();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            spent += took;
+            slowestEndFrame = std::max(slowestEndFrame, took);
+            next += kFrame;
+            std::this_thread::sleep_until(next);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        store.flush();
+        const double flushTook = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        quitFlush = std::max(quitFlush, flushTook);
+        state.SetIterationTime(spent / 60);
+        frames += 60;
+        commits += disk.commits() - commitsBefore;
+    }
+    state.counters["slowest_endFrame_us"] = slowestEndFrame * 1e6;
+    state.counters["frames_per_commit"] = commits > 0 ? static_cast<double>(frames) / commits : 0;
+    state.counters["quit_flush_ms"] = quitFlush * 1e3;
+}
+BENCHMARK(BM_PacedFramesOnSlowDisk)->ArgName("commit_ms")->Arg(0)->Arg(30)->Iterations(3)->UseManualTime();
 
 // 20 writes, endFrame and flush: one transaction of 20 keys, waited for.
 void BM_Commit20KeysOneTransaction(benchmark::State& state) {

@@ -12,6 +12,9 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth)
 fi
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(xvfb xauth python3)
+fi
 if [[ "${1:-}" == "--fuzz" ]]; then  # clang and its runtime libraries, libFuzzer among them
   packages+=(clang libclang-rt-dev)
 fi

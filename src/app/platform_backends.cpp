@@ -48,7 +48,8 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o,
     if (o.frames) opts.maxFrames = *o.frames;
     if (!o.screenshot.empty()) {
         opts.screenshotPath = o.screenshot;
-        opts.screenshotFrame = o.frames ? *o.frames : 1;
+        // With --seconds the picture is taken when the time is up (below).
+        opts.screenshotFrame = o.frames ? *o.frames : o.seconds ? -1 : 1;
     }
     bool loaded = false;
     bool failed = false;
@@ -79,6 +80,11 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o,
     engine::SdlApp sdl(opts);
     const int status = sdl.run(e, [&] {
         if (dev) dev->poll();
+        if (o.seconds && loaded && e.time().time >= *o.seconds - 1e-4f) {
+            if (!o.screenshot.empty() && !o.frames && window) window->saveScreenshot(o.screenshot);
+            e.requestQuit();
+            return;
+        }
         // The first scene loads once the window and its renderer exist.
         if (loaded) return;
         loaded = true;

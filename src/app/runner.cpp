@@ -63,6 +63,16 @@ void dumpAtEnd(const Options& o, engine::Engine& e) {
     if (o.dumpStore) std::cout << r.dumpStore() << "\n";
 }
 
+// The engine, or null after saying why (a catalogue that cannot be read, say).
+std::unique_ptr<engine::Engine> makeEngine(const engine::EngineConfig& cfg) {
+    try {
+        return std::make_unique<engine::Engine>(cfg);
+    } catch (const std::exception& ex) {
+        std::cerr << "meadow: " << ex.what() << "\n";
+        return nullptr;
+    }
+}
+
 int runReplay(const Options& o, const std::string& root) {
     engine::Recording rec;
     std::string error;
@@ -73,13 +83,8 @@ int runReplay(const Options& o, const std::string& root) {
     engine::EngineConfig cfg;
     cfg.assetsRoot = root;
     cfg.savePath = ":memory:";  // a replay never touches the child's progress
-    std::unique_ptr<engine::Engine> e;
-    try {
-        e = std::make_unique<engine::Engine>(cfg);
-    } catch (const std::exception& ex) {
-        std::cerr << "meadow: " << ex.what() << "\n";
-        return 2;
-    }
+    auto e = makeEngine(cfg);
+    if (!e) return 2;
     return engine::replay(*e, rec, std::cout, o.check);
 }
 
@@ -112,13 +117,8 @@ int run(const Options& o) {
     cfg.savePath = o.save.empty() ? defaultSavePath() : o.save;
     // Scripts count frames of 1/60 s in a window too, so that they play the same everywhere.
     cfg.fixedStep = o.headless || !o.script.empty() ? 1.0f / 60.0f : 0.0f;
-    std::unique_ptr<engine::Engine> e;
-    try {
-        e = std::make_unique<engine::Engine>(cfg);
-    } catch (const std::exception& ex) {
-        std::cerr << "meadow: " << ex.what() << "\n";
-        return 2;
-    }
+    auto e = makeEngine(cfg);
+    if (!e) return 2;
     if (o.seed) engine::Random::shared().seed(*o.seed);
     std::unique_ptr<engine::SessionRecorder> recorder;
 
@@ -155,7 +155,12 @@ int run(const Options& o) {
     }
 
     e->setOutputSize(w, h);
-    auto shots = makeHeadlessRenderer(w, h);
+    // Made at the first screenshot only: its output surface alone is 8 MB at 1080p.
+    std::unique_ptr<engine::RenderBackend> shots;
+    auto screenshots = [&]() -> engine::RenderBackend* {
+        if (!shots) shots = makeHeadlessRenderer(w, h);
+        return shots.get();
+    };
     if (!e->scenes().loadNow(first)) {
         std::cerr << "meadow: scene '" << first << "' failed to load: " << e->scenes().lastError() << "\n";
         return 2;
@@ -163,7 +168,7 @@ int run(const Options& o) {
     int status = 0;
     if (!o.script.empty()) {
         engine::ScriptRunner runner(*e, std::cout);
-        runner.setScreenshotTarget(shots.get());
+        runner.setScreenshotMaker(screenshots);
         status = runner.runFile(o.script);
     } else {
         if (o.frames) e->runFrames(*o.frames);
@@ -171,7 +176,7 @@ int run(const Options& o) {
         if (!o.frames && !o.seconds) e->runFrames(1);
     }
     if (!o.screenshot.empty()) {
-        if (!shots) {
+        if (!screenshots()) {
             std::cerr << "meadow: no renderer for screenshots\n";
             status = status ? status : 1;
         } else {

@@ -30,6 +30,11 @@ GameObject& Obj::operator*() const {
     throw EngineError(isNullHandle() ? "used a null object handle" : "used a handle to a destroyed object");
 }
 
+void GameObject::setName(std::string n) {
+    name_ = std::move(n);
+    if (World* w = World::currentOrNull()) w->treeChanged();
+}
+
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -53,6 +58,7 @@ void GameObject::setParent(Obj p, bool worldPositionStays) {
     }
     if (p && (p == self_ || p->isChildOf(self_))) throw EngineError("cannot parent " + path() + " under its own child");
     World& w = World::current();
+    w.treeChanged();
     const Affine2 world = worldMatrix();
     const float worldZ = position().z;
     const bool wasActive = activeInHierarchy_;
@@ -111,6 +117,7 @@ void GameObject::setSiblingIndex(int index) {
     std::vector<Obj>& list = p->children_;
     auto it = std::find(list.begin(), list.end(), self_);
     if (it == list.end()) return;
+    World::current().treeChanged();
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self_);

@@ -39,7 +39,7 @@ public:
 
     Obj self() const { return self_; }
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     Name tag() const { return tag_; }
     void setTag(Name t) { tag_ = t; }
 

@@ -44,6 +44,7 @@ Obj World::createDetached(std::string name) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
+    treeChanged();
     Slot& s = slots_[index];
     s.obj.reset(new GameObject());
     s.gen = nextGeneration();
@@ -70,6 +71,7 @@ Obj World::create(std::string name, Obj parent) {
 }
 
 void World::addRoot(Obj o, int sceneId) {
+    treeChanged();
     GameObject& g = *o;
     g.sceneId_ = sceneId;
     std::vector<Obj>& list = rootsOf(g);
@@ -78,6 +80,7 @@ void World::addRoot(Obj o, int sceneId) {
 }
 
 void World::removeRoot(Obj o) {
+    treeChanged();
     GameObject* g = resolve(o);
     if (!g) return;
     std::vector<Obj>& list = rootsOf(*g);
@@ -108,6 +111,7 @@ int World::rootIndex(const GameObject& g) const {
 }
 
 void World::moveRoot(GameObject& g, int index) {
+    treeChanged();
     std::vector<Obj>& list = rootsOf(g);
     if (g.rootSlot_ >= list.size() || list[g.rootSlot_] != g.self_) return;
     compactRoots(list, holesOf(g));
@@ -175,6 +179,7 @@ void World::runEnable(GameObject& g) {
 }
 
 void World::onActiveChanged(GameObject& g) {
+    treeChanged();
     GameObject* p = g.parent_.get();
     const bool parentActive = p ? p->activeInHierarchy_ : true;
     std::vector<GameObject*> changed;
@@ -205,6 +210,7 @@ void World::activateTree(Obj root) {
 }
 
 void World::activateRoots(const std::vector<Obj>& roots) {
+    treeChanged();
     std::vector<GameObject*> changed;
     for (Obj r : roots)
         if (GameObject* g = r.get()) {
@@ -218,6 +224,7 @@ void World::activateRoots(const std::vector<Obj>& roots) {
 }
 
 void World::attachDetached(Obj parent, Obj child) {
+    treeChanged();
     GameObject& p = *parent;
     GameObject& c = *child;
     c.parent_ = parent;
@@ -268,6 +275,7 @@ void World::disableComponent(Component& c) {
 }
 
 void World::attachComponent(GameObject& g, std::unique_ptr<Component> c) {
+    treeChanged();
     Component* raw = c.get();
     raw->obj_ = g.self_;
     raw->go_ = &g;
@@ -330,6 +338,7 @@ void World::destroy(Obj obj) {
 }
 
 void World::destroyNow(GameObject& root) {
+    treeChanged();
     std::vector<GameObject*> all;
     forEachIn(root, [&](GameObject& x) { all.push_back(&x); });
     for (GameObject* g : all) {
@@ -358,6 +367,7 @@ void World::destroyNow(GameObject& root) {
         freeSlots_.push_back(index);
         --liveCount_;
     }
+    treeChanged();  // handlers above may have looked things up while the objects were going
 }
 
 void World::processDestroyed() {

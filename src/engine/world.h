@@ -126,6 +126,18 @@ public:
     void discardDetached(Obj root);
     size_t objectCount() const { return liveCount_; }
 
+    /// Changes whenever which objects are active, their names, order or components may have
+    /// changed; lookups over the whole tree keep their answer while it stays the same.
+    uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() { ++treeVersion_; }
+    /// A lookup's kept answer and the treeVersion() it was found at.
+    struct KeptFind {
+        uint64_t version = ~uint64_t{0};
+        Component* found = nullptr;
+    };
+    /// Camera::main()'s kept answer.
+    KeptFind& mainCameraFind() { return mainCamera_; }
+
     // Called by GameObject and Component.
     void onActiveChanged(GameObject& g);
     void enableComponent(Component& c);
@@ -175,6 +187,8 @@ private:
     std::vector<Obj> destroyQueue_;
     std::vector<std::function<void(GameObject&)>> destroyHooks_;
     size_t liveCount_ = 0;
+    uint64_t treeVersion_ = 0;
+    KeptFind mainCamera_;
     int activeScene_ = 1;
     bool updating_ = false;
     World* previous_ = nullptr;

@@ -23,6 +23,12 @@
 #include "game/market/reward_coin_manager.h"
 #include "game/market/reward_manager.h"
 #include "game/market/reward_video_caller.h"
+// Sheep scene and the farm clean-up stage
+#include "game/animals/sheep_farm.h"
+#include "game/animals/sheep_final.h"
+#include "game/animals/sheep_menu.h"
+#include "game/crops/dust_clean.h"
+#include "game/crops/scratchcard_dust.h"
 #include "game/market/shop.h"
 #include "game/market/top_panel_coincnt.h"
 #include "game/market/video_ad_handler.h"
@@ -87,6 +93,13 @@ void registerGameComponents() {
     ClassRegistry::add(SpriteMirror::staticClass());
     ClassRegistry::add(DestroyInsect::staticClass());
     ClassRegistry::add(FinalDustClean::staticClass());
+    // Sheep scene: entry, pen, grooming; the farm clean-up stage (shared with the orchard)
+    ClassRegistry::add(SheepMenu::staticClass());
+    ClassRegistry::add(SheepFarm::staticClass());
+    ClassRegistry::add(AddSheep::staticClass());
+    ClassRegistry::add(SheepFinal::staticClass());
+    ClassRegistry::add(DustClean::staticClass());
+    ClassRegistry::add(ScratchcardDust::staticClass());
     // Crops: the vegetable field and the orchard (one machine, CropField and CropPatch)
     ClassRegistry::add(MainVegController::staticClass());
     ClassRegistry::add(Seed::staticClass());

@@ -103,6 +103,7 @@ bool integrityOk(const std::string& path, std::string& what) {
 // Checks the reopened store against the last frame the game reported. Returns "" or the problem.
 std::string check(const ProgressStore& s, int reported, int& stored) {
     stored = s.getInt("frame");
+    if (stored == 0 && reported <= 1 && s.entries().empty()) return {};  // killed before its first commit
     if (stored < reported - 1)
         return "frame " + std::to_string(stored) + " stored, " + std::to_string(reported) +
                " reported: more than the last frame was lost";

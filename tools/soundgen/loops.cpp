@@ -153,6 +153,26 @@ Buffer cutterLoop(Rng& rng) {
     });
 }
 
+Buffer clipperLoop(Rng& rng) {
+    // Electric sheep clippers: a gentle low-passed buzz with a 12 Hz flutter, and the soft
+    // whisper of wool being cut, louder twice a second as the clipper sweeps.
+    const double seconds = 2.0;
+    const std::size_t count = samplesFor(seconds);
+    const double buzzHz = wholeCycles(150.0, seconds);
+    const Buffer noise = whiteNoise(count, rng);
+    LowPass buzzTone(900.0);
+    Resonator wool(1600.0, 0.9);
+    LowPass soften(2200.0);
+    return renderCircular(count, [&](std::size_t i) {
+        const double t = timeOf(i);
+        const double flutter = 0.8 + 0.2 * loopWave(t, seconds, 24.0);
+        const double buzz = flutter * buzzTone.process(harmonicSaw(buzzHz * t, 8));
+        const double sweep = 0.5 + 0.5 * loopWave(t, seconds, 4.0);
+        const double cut = 0.3 * sweep * wool.bandPass(noise[i]);
+        return soften.process(0.8 * buzz + cut);
+    });
+}
+
 Buffer sprayLoop(Rng& rng) {
     const double seconds = 1.5;
     const std::size_t count = samplesFor(seconds);
@@ -265,6 +285,7 @@ std::vector<Clip> loopClips() {
         {"spray_loop", ClipKind::Loop, "the spray bottle (soft hiss)", sprayLoop},
         {"milk_loop", ClipKind::Loop, "milk squirting into the bucket", milkLoop},
         {"hairdryer_loop", ClipKind::Loop, "the hair dryer (warm air)", hairdryerLoop},
+        {"clipper_loop", ClipKind::Loop, "the sheep clippers (gentle buzz)", clipperLoop},
         {"wind_loop", ClipKind::Loop, "scrolling the market: a light cart rolling", windLoop},
         {"peck_loop", ClipKind::Loop, "a hen pecking at its food (beak taps)", peckLoop},
     };

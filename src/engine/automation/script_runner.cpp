@@ -519,6 +519,7 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
     }
     if (cmd == "screenshot") {
         if (!need(2)) return true;
+        if (!shot_ && makeShot_) shot_ = makeShot_();
         if (!shot_) {
             fail(line, raw, "no renderer for screenshots in this run");
             return true;

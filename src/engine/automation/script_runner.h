@@ -18,6 +18,8 @@ public:
     explicit ScriptRunner(Engine& e, std::ostream& out);
     /// Where `screenshot FILE` draws (none: the command fails).
     void setScreenshotTarget(RenderBackend* r) { shot_ = r; }
+    /// Makes the target at the first `screenshot` instead (an output surface is megabytes).
+    void setScreenshotMaker(std::function<RenderBackend*()> make) { makeShot_ = std::move(make); }
     /// Runs a whole script; returns the process exit status (0 all passed, 1 otherwise).
     int runFile(const std::string& path);
     int runText(const std::string& text, const std::string& name);
@@ -42,6 +44,7 @@ private:
     Engine& e_;
     std::ostream& out_;
     RenderBackend* shot_ = nullptr;
+    std::function<RenderBackend*()> makeShot_;
     int passed_ = 0, failed_ = 0;
     size_t audioMark_ = 0;
     bool logMarked_ = false;

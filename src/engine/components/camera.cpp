@@ -48,9 +48,15 @@ Vec2 Camera::worldToScreen(Vec3 world) const {
 
 Camera* Camera::main() {
     World& w = World::current();
-    if (Obj o = w.find("Main Camera"))
-        if (auto* c = o->getComponent<Camera>()) return c;
-    return w.findComponent<Camera>();
+    // Asked several times per frame; the walk over the tree runs again only after the tree changed.
+    World::KeptFind& kept = w.mainCameraFind();
+    if (kept.version != w.treeVersion()) {
+        Camera* found = nullptr;
+        if (Obj o = w.find("Main Camera")) found = o->getComponent<Camera>();
+        if (!found) found = w.findComponent<Camera>();
+        kept = {w.treeVersion(), found};
+    }
+    return static_cast<Camera*>(kept.found);
 }
 
 Vec2 screenToWorld2D(Vec2 screen, int outW, int outH) {

@@ -55,6 +55,8 @@ private:
 constexpr int kChannelBits = 16;
 constexpr uint32_t kChannelMask = (1u << kChannelBits) - 1;
 constexpr uint32_t kGenerationMask = 0x7FFF;
+// The music stream's voices carry this in place of a channel.
+constexpr uint32_t kStreamSlot = kChannelMask;
 
 int toMixVolume(float v) {
     return static_cast<int>(clamp01(v) * MIX_MAX_VOLUME + 0.5f);
@@ -86,10 +88,17 @@ SdlAudio::SdlAudio(int effectChannels, int musicChannels) {
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    freeStream();
     freeChunks();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::freeStream() {
+    Mix_HaltMusic();
+    if (streaming_) Mix_FreeMusic(streaming_);
+    streaming_ = nullptr;
 }
 
 void SdlAudio::freeChunks() {
@@ -102,6 +111,7 @@ void SdlAudio::freeChunks() {
 Mix_Chunk* SdlAudio::chunk(AudioClip clip) {
     if (Assets::root() != catalogueRoot_) {
         // Clip ids belong to one catalogue.
+        freeStream();
         freeChunks();
         catalogueRoot_ = Assets::root();
     }
@@ -111,6 +121,34 @@ Mix_Chunk* SdlAudio::chunk(AudioClip clip) {
     if (!c) log::warn("sound '{}' cannot be loaded ({}): it stays silent", a.name, Mix_GetError());
     chunks_[clip.id] = c;
     return c;
+}
+
+bool SdlAudio::isStream(Voice v) const {
+    return v >= 0 && (static_cast<uint32_t>(v) & kChannelMask) == kStreamSlot &&
+           stream_.generation == static_cast<uint32_t>(v) >> kChannelBits;
+}
+
+Voice SdlAudio::playStream(const AudioClip& clip, float volume, bool loop) {
+    if (Mix_PlayingMusic()) return -1;
+    if (Assets::root() != catalogueRoot_) {
+        freeChunks();
+        catalogueRoot_ = Assets::root();
+    }
+    freeStream();
+    const ClipAsset& a = Assets::clip(clip.id);
+    streaming_ = Mix_LoadMUS(a.path.c_str());
+    if (!streaming_) return -1;
+    Mix_VolumeMusic(toMixVolume(volume));
+    if (Mix_PlayMusic(streaming_, loop ? -1 : 1) < 0) {
+        freeStream();
+        return -1;
+    }
+    stream_.generation = (stream_.generation + 1) & kGenerationMask;
+    if (stream_.generation == 0) stream_.generation = 1;
+    stream_.clip = clip.name();
+    stream_.loop = loop;
+    events.push_back({clip.name(), true, loop, volume});
+    return static_cast<Voice>((stream_.generation << kChannelBits) | kStreamSlot);
 }
 
 int SdlAudio::channelOf(Voice v) const {
@@ -137,6 +175,8 @@ Voice SdlAudio::play(AudioClip clip, float volume, bool loop, bool music) {
         return v < 0 || static_cast<uint32_t>(v) > kChannelMask ? -1 : newVoice(v, clip, loop);
     }
     if (!clip || clip.missing()) return -1;
+    if (music)
+        if (const Voice v = playStream(clip, volume, loop); v >= 0) return v;
     Mix_Chunk* c = chunk(clip);
     if (!c) return -1;
     // Music sits on the reserved channels, effects on the rest; a busy set gives no voice.
@@ -156,6 +196,12 @@ Voice SdlAudio::play(AudioClip clip, float volume, bool loop, bool music) {
 }
 
 void SdlAudio::stop(Voice v) {
+    if (open_ && isStream(v)) {
+        if (!Mix_PlayingMusic()) return;
+        Mix_HaltMusic();
+        events.push_back({stream_.clip, false, stream_.loop, 0});
+        return;
+    }
     const int ch = channelOf(v);
     if (!open_) return RecordingAudio::stop(ch);
     if (ch < 0 || !Mix_Playing(ch)) return;
@@ -165,12 +211,17 @@ void SdlAudio::stop(Voice v) {
 }
 
 bool SdlAudio::isPlaying(Voice v) const {
+    if (open_ && isStream(v)) return Mix_PlayingMusic() != 0;
     const int ch = channelOf(v);
     if (!open_) return RecordingAudio::isPlaying(ch);
     return ch >= 0 && Mix_Playing(ch);
 }
 
 void SdlAudio::setVolume(Voice v, float volume) {
+    if (open_ && isStream(v)) {
+        Mix_VolumeMusic(toMixVolume(volume));
+        return;
+    }
     const int ch = channelOf(v);
     if (!open_) return RecordingAudio::setVolume(ch, volume);
     if (ch >= 0) Mix_Volume(ch, toMixVolume(volume));
@@ -179,6 +230,7 @@ void SdlAudio::setVolume(Voice v, float volume) {
 void SdlAudio::stopAll() {
     // Through stop(), so both modes record each stop once (the recorder's own stopAll would
     // call stop() with its raw indices).
+    if (open_) stop(static_cast<Voice>((stream_.generation << kChannelBits) | kStreamSlot));
     for (size_t ch = 0; ch < channels_.size(); ++ch) {
         const Voice v =
             static_cast<Voice>((channels_[ch].generation << kChannelBits) | static_cast<uint32_t>(ch));

@@ -1,7 +1,9 @@
 #pragma once
-// Sound through SDL_mixer: every clip (effects and music alike) plays as a chunk on a channel of
-// its own, so each source has its own volume. It records starts and stops like RecordingAudio
-// (and is one: without a sound device, as on CI, it records only and plays nothing).
+// Sound through SDL_mixer. Effects are decoded once and play as chunks, each on a channel of its
+// own, so each source has its own volume. Music is streamed from its file through the mixer's one
+// music stream (minutes of music are never decoded whole); a second piece of music playing at the
+// same time falls back to a chunk on a channel reserved for music. It records starts and stops like
+// RecordingAudio (and is one: without a sound device, as on CI, it records only and plays nothing).
 #include <SDL_mixer.h>
 
 #include <string>
@@ -40,6 +42,10 @@ class SdlAudio : public RecordingAudio {
         bool loop = false;
     };
     Mix_Chunk* chunk(AudioClip clip);
+    // Starts clip on the music stream; -1 when the stream is busy or the file does not open.
+    Voice playStream(const AudioClip& clip, float volume, bool loop);
+    bool isStream(Voice v) const;
+    void freeStream();
     // Starts a new generation on channel ch for clip and returns its voice id.
     Voice newVoice(int ch, const AudioClip& clip, bool loop);
     // The channel of a current voice, or -1 for an unknown or stale voice id.
@@ -50,6 +56,8 @@ class SdlAudio : public RecordingAudio {
     int music_ = 0;
     std::vector<Channel> channels_;
     std::unordered_map<int32_t, Mix_Chunk*> chunks_;
+    Channel stream_;                 // the voice on the music stream
+    Mix_Music* streaming_ = nullptr;  // what the music stream plays (or played last)
     std::string catalogueRoot_;
 };
 

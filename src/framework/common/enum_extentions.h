@@ -18,6 +18,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "framework/common/type_name.h"
 
@@ -43,22 +44,26 @@ class EnumExtentions {
         return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(generator)];
     }
 
-    /// Every defined value of E in declaration order, lazily.
+    /// Every defined value of E in declaration order (the list itself, nothing is copied; not a
+    /// standard view, which clang 14 cannot compile with this standard library).
     template <typename E>
-    static auto GetAllItems(E /*value*/) {
+    static const auto& GetAllItems(E /*value*/) {
         return GetAllItems<E>();
     }
     template <typename E>
-    static auto GetAllItems() {
-        return std::views::all(EnumValues<E>::values);
+    static const auto& GetAllItems() {
+        return EnumValues<E>::values;
     }
 
     /// The defined values all of whose bits are set in `value` (a defined 0 is always among them).
+    /// A list, not a filtered view (see GetAllItems).
     template <typename E>
-    static auto GetAllSelectedItems(E value) {
+    static std::vector<E> GetAllSelectedItems(E value) {
         const int selected = asInt(value);
-        return std::views::all(EnumValues<E>::values) |
-               std::views::filter([selected](E item) { return (asInt(item) & ~selected) == 0; });
+        std::vector<E> out;
+        for (E item : EnumValues<E>::values)
+            if ((asInt(item) & ~selected) == 0) out.push_back(item);
+        return out;
     }
 
     /// True when every bit of `request` is set in `value`.

@@ -17,6 +17,10 @@ public:
 
     void onEnable() override;
     static void describe(engine::Describe<AddAnimal>& d);
+
+    /// Puts count + 1 clones of `clone` under `parent`, clone i at places[i] (as many as there
+    /// are places), each active and at scale 0.72. Shared with the sheep pen's AddSheep.
+    static void fill(engine::Obj clone, engine::Obj parent, const std::vector<engine::Obj>& places, int count);
 };
 
 }  // namespace game

@@ -26,10 +26,6 @@ void startState(Obj obj, const std::string& state) {
     }
 }
 
-std::string key(const char* head, int i, const char* tail = "") {
-    return std::string(head) + std::to_string(i) + tail;
-}
-
 int idOf(Obj o) { return std::atoi(o->name().c_str()); }
 
 bool shown(Obj o) { return o && o->activeSelf(); }
@@ -101,10 +97,11 @@ void CowCare::saveCow(int i) const {
     CowCare* r = recordOf(AnimalParent->child(static_cast<size_t>(i)));
     if (!r) return;
     ProgressStore& s = store();
-    s.setInt(key("CowEnable", i), 1);
-    s.setInt(key("CowCurrProcess", i), r->CurrProcessVal);
+    const StableRules keys = rules();
+    s.setInt(keys.enableKey(i), 1);
+    s.setInt(keys.processKey(i), r->CurrProcessVal);
     for (int k = 0; k < 4 && static_cast<size_t>(k) < r->OrderArr.size(); ++k)
-        s.setInt(key("Order", i, ("val_" + std::to_string(k)).c_str()), r->OrderArr[static_cast<size_t>(k)]);
+        s.setInt(keys.orderKey(i, k), r->OrderArr[static_cast<size_t>(k)]);
 }
 
 void CowCare::saveAllCows() const {
@@ -114,7 +111,8 @@ void CowCare::saveAllCows() const {
 // ---- activation and showing the cows -----------------------------------------------------------
 
 void CowCare::onEnable() {
-    if (store().getInt("SetHouse") == 0) {
+    const StableRules keys = rules();
+    if (store().getInt(keys.built) == 0) {
         EM::arrowhandAnim(HandAnim, PanelHouse, HousePlace, 1);
         return;
     }
@@ -130,11 +128,10 @@ void CowCare::onEnable() {
         CowCare* r = recordOf(AnimalParent->child(i));
         if (!r) continue;
         const int n = static_cast<int>(i);
-        if (s.getInt(key("CowEnable", n)) == 1) {
-            r->CurrProcessVal = s.getInt(key("CowCurrProcess", n));
+        if (s.getInt(keys.enableKey(n)) == 1) {
+            r->CurrProcessVal = s.getInt(keys.processKey(n));
             r->OrderArr.resize(4);
-            for (int k = 0; k < 4; ++k)
-                r->OrderArr[static_cast<size_t>(k)] = s.getInt(key("Order", n, ("val_" + std::to_string(k)).c_str()));
+            for (int k = 0; k < 4; ++k) r->OrderArr[static_cast<size_t>(k)] = s.getInt(keys.orderKey(n, k));
         } else {
             EM::ShuffleArray(r->OrderArr);
             saveCow(n);
@@ -161,9 +158,10 @@ void CowCare::showDone(CowCare& r) const {
 
 // Hint, animation and input of r's current need (needs 0..3 only).
 void CowCare::askNeed(CowCare& r) {
+    const bool hints = rules().needHints;
     switch (r.currentNeed()) {
         case 3:
-            EM::arrowhandAnim(r.HandAnim, r.CowObj, r.DummyHouse, 1);
+            if (hints) EM::arrowhandAnim(r.HandAnim, r.CowObj, r.DummyHouse, 1);
             startState(r.CowObj, "CowSleep");
             EM::EnableDrag(r.CowModel, true);
             break;
@@ -173,7 +171,7 @@ void CowCare::askNeed(CowCare& r) {
             break;
         case 0:
         case 1:
-            EM::arrowhandAnim(r.HandAnim, r.PanelProps[static_cast<size_t>(r.currentNeed())], r.Popups, 1);
+            if (hints) EM::arrowhandAnim(r.HandAnim, r.PanelProps[static_cast<size_t>(r.currentNeed())], r.Popups, 1);
             break;
         default: break;
     }
@@ -215,9 +213,10 @@ void CowCare::OnBeginDrag1(Obj Obj) {
 void CowCare::OnDrag1() { EM::getMousePosition(currObj); }
 
 void CowCare::OnEndDrag1() {
+    const StableRules keys = rules();
     if (currId == 0 && EM::getDistance(currObj, HousePlace) < 2) {
         AudioControl::playOnce(2);
-        store().setInt("House", 1);
+        store().setInt(keys.house, 1);
         DummyHouse->setActive(true);
         EM::EnableDrag(currObj, false);
         showBuilt(TempParent);
@@ -225,11 +224,11 @@ void CowCare::OnEndDrag1() {
     }
     if (currId == 1 && EM::getDistance(currObj, wallObj) < 2) {
         AudioControl::playOnce(2);
-        store().setInt("Wall", 1);
+        store().setInt(keys.wall, 1);
         wallObj->setActive(true);
         EM::EnableDrag(currObj, false);
         showBuilt(TempParent);
-        if (!DummyHouse->activeSelf()) EM::arrowhandAnim(HandAnim, PanelHouse, HousePlace, 1);
+        if (keys.hintHouseAfterWall && !DummyHouse->activeSelf()) EM::arrowhandAnim(HandAnim, PanelHouse, HousePlace, 1);
     }
     putBack();
     if (DummyHouse->activeSelf() && wallObj->activeSelf()) {
@@ -238,7 +237,7 @@ void CowCare::OnEndDrag1() {
             if (!r) continue;
             EM::ShuffleArray(r->OrderArr);
             fillLoaderIcons(*r);
-            store().setInt("SetHouse", 1);
+            store().setInt(keys.built, 1);
             r->LoaderBG->setActive(true);
             invoke("Startgame", 2.0f);
         }
@@ -268,17 +267,19 @@ void CowCare::OnBeginDrag(Obj obj) {
 void CowCare::OnDrag() { EM::getMousePosition(currObj); }
 
 void CowCare::OnEndDrag() {
+    const bool clickOnReach = rules().clickOnPropReach;
     if (currId == 0 || currId == 1) {
         for (size_t i = 0; i < AnimalParent->childCount(); ++i) {
             CowCare* r = recordOf(AnimalParent->child(i));
             if (!r) continue;
             instance = r;
             if (EM::getDistance(currObj, r->CowObj) < 1 && r->Popups->activeSelf()) {
-                AudioControl::click();
+                if (clickOnReach) AudioControl::click();
                 if (currId == r->currentNeed()) {
                     AudioControl::playOnce(currId == 0 ? 4 : 5);
                     if (static_cast<size_t>(currId) < r->AnimLabels.size())
                         startState(r->CowObj, r->AnimLabels[static_cast<size_t>(currId)]);
+                    r->showPropItem(currId);
                     r->Popups->setActive(false);
                     r->startRoutine(r->StopAnim(gameObject()));
                 }
@@ -311,7 +312,7 @@ void CowCare::OnCowBeginDrag(Obj obj) {
     EM::HideHand(HandAnim);
     currObj = obj;
     CowCare* r = recordOf(obj->parent());
-    CowDragIns = r;
+    setDragged(r);
     if (r) {
         // Remembered, so that a drop short of the house brings them back.
         hiddenForDrag_ = {shown(r->Popups), shown(r->LoaderBG), shown(r->ArrowAnim)};
@@ -326,7 +327,7 @@ void CowCare::OnCowBeginDrag(Obj obj) {
 }
 
 void CowCare::OnCowEndDrag() {
-    CowCare* r = CowDragIns.get();
+    CowCare* r = dragged();
     if (r && EM::getDistance(currObj, r->HousePlace) < 1 && !r->DummyCow->activeSelf() && r->currentNeed() == 3) {
         AudioControl::click();
         r->DummyCow->setActive(true);
@@ -338,7 +339,7 @@ void CowCare::OnCowEndDrag() {
         r->Popups->setActive(hiddenForDrag_[0]);
         r->LoaderBG->setActive(hiddenForDrag_[1]);
         r->ArrowAnim->setActive(hiddenForDrag_[2]);
-        if (r->currentNeed() == 3) EM::arrowhandAnim(r->HandAnim, r->CowObj, r->DummyHouse, 1);
+        if (r->currentNeed() == 3 && rules().needHints) EM::arrowhandAnim(r->HandAnim, r->CowObj, r->DummyHouse, 1);
     }
     putBack();
 }
@@ -353,6 +354,7 @@ void CowCare::barStep(Obj handler) {
 
 Routine CowCare::StopAnim(Obj handler) {
     co_await seconds(3);
+    hidePropItems();
     startState(CowObj, "CowStand");
     barStep(handler);
 }
@@ -376,7 +378,7 @@ Routine CowCare::StopAnimPoopAnim() {
     startState(CowObj, "CowStand");
     PoopObj->setActive(true);
     const int need = currentNeed();
-    if (need >= 0 && static_cast<size_t>(need) < PanelProps.size())
+    if (rules().needHints && need >= 0 && static_cast<size_t>(need) < PanelProps.size())
         EM::arrowhandAnim(HandAnim, PanelProps[static_cast<size_t>(need)], PoopObj, 1);
 }
 

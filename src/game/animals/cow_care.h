@@ -2,9 +2,11 @@
 // The cow stable: building the house and wall, then every cow's four needs (two props, cleaning
 // its droppings, a nap in the house) in a shuffled, saved order. One class, two roles: the
 // instance on the stable step is the controller; each cow cloned from the template carries its
-// own instance as that cow's record (state and views).
-#include <array>
+// own instance as that cow's record (state and views). The sheep pen runs on the same body
+// (SheepFarm): its keys and rules are the StableRules that rules() gives, and the few things
+// only sheep do are the virtual hooks at the end.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "game/animals/stable_rules.h"
 
 namespace game {
 
@@ -87,6 +90,16 @@ public:
     int currentNeed() const;
 
     static void describe(engine::Describe<CowCare>& d);
+
+protected:
+    /// Keys and rules of this stable (the controller's decide; records only use the rules).
+    virtual StableRules rules() const { return cowStableRules(); }
+    /// The record of the animal being dragged to bed (the class's own shared static).
+    virtual void setDragged(CowCare* r) { CowDragIns = r; }
+    virtual CowCare* dragged() const { return CowDragIns.get(); }
+    /// A record shows what it uses for prop 0 or 1 while it does (nothing for cows).
+    virtual void showPropItem(int /*prop*/) {}
+    virtual void hidePropItems() {}
 
 private:
     static void showBuilt(engine::Obj card);

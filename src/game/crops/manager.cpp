@@ -8,11 +8,15 @@ namespace game {
 using namespace engine;
 
 void Manager::describe(Describe<Manager>& d) {
-    d.field("Cleaning", &Manager::Cleaning).field("FruitPlant", &Manager::FruitPlant);
+    d.field("Cleaning", &Manager::Cleaning).field("FruitPlant", &Manager::FruitPlant).handler("ShowStage", &Manager::ShowStage);
 }
 
 void Manager::start() {
     TopPanel::showWallet();
+    ShowStage();
+}
+
+void Manager::ShowStage() {
     const bool cleaned = store().getInt("CleanProcess") == 1;
     Cleaning->setActive(!cleaned);
     FruitPlant->setActive(cleaned);

@@ -13,6 +13,9 @@ public:
     engine::Obj FruitPlant;  ///< the orchard stage
 
     void start() override;
+    /// Shows the stage that "CleanProcess" asks for; also bound to the clean-up's end, so a
+    /// clean-up finished during the visit opens the orchard at once.
+    void ShowStage();
     static void describe(engine::Describe<Manager>& d);
 };
 

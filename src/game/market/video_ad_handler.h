@@ -39,7 +39,8 @@ public:
     static Callback callBack;
     static Callback failedCallback;
     static StartCallback startCallback;
-    /// The rewarded video of the ad layer; null while there is none (nothing is ever available).
+    /// Where the rewarded video comes from: by default the live ad handler's
+    /// (Brevan_MediationHandler::Instance); tests put a stand-in here.
     static RewardedVideoSource* (*videoSource)();
 
     void awake() override;

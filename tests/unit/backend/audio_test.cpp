@@ -117,6 +117,33 @@ TEST_P(SdlAudioTest, StaleVoiceDoesNotStopANewerSound) {
               "start hum loop 100; stop hum loop 0; start hum loop 100; stop hum loop 0; ");
 }
 
+TEST_P(SdlAudioTest, MusicStreamsAndASecondPieceAtOnceStillPlays) {
+    const Voice first = audio->play(AudioClip::named("hum"), 0.5f, true, true);
+    ASSERT_GE(first, 0);
+    // On a device the first piece takes the mixer's music stream instead of a decoded chunk.
+    EXPECT_EQ(Mix_PlayingMusic() != 0, audio->deviceOpen());
+    const Voice second = audio->play(AudioClip::named("hum"), 0.3f, true, true);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(first, second);
+    audio->setVolume(second, 0.1f);
+    audio->stop(first);
+    EXPECT_FALSE(audio->isPlaying(first));
+    EXPECT_TRUE(audio->isPlaying(second));
+    // The stream is free again; a stale id of its previous piece leaves the new one alone.
+    const Voice third = audio->play(AudioClip::named("hum"), 1, false, true);
+    ASSERT_GE(third, 0);
+    EXPECT_NE(third, first);
+    audio->stop(first);
+    audio->setVolume(first, 0);
+    EXPECT_TRUE(audio->isPlaying(third));
+    audio->stopAll();
+    EXPECT_FALSE(audio->isPlaying(second));
+    EXPECT_FALSE(audio->isPlaying(third));
+    EXPECT_EQ(describe(audio->events),
+              "start hum loop 50; start hum loop 30; stop hum loop 0; start hum once 100; "
+              "stop hum once 0; stop hum loop 0; ");
+}
+
 TEST_P(SdlAudioTest, ShortSoundEndsByItself) {
     // Both ways, a sound that played out is no longer playing: on a device by the mixer's clock,
     // when recording only by the engine's game time.

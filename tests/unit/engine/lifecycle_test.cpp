@@ -1,4 +1,5 @@
 // Scene objects: lifecycle order, handles after destroy, find by tag, clone remapping, errors.
+#include "engine/components/camera.h"
 #include "engine/log.h"
 #include "test_support.h"
 
@@ -176,6 +177,57 @@ TEST_F(LifecycleTest, SiblingIndexAndPaths) {
     EXPECT_EQ(w().findByPath("../C", a), c);
     EXPECT_EQ(b->path(), "/P/B");
     EXPECT_THROW(p->child(5), EngineError);
+}
+
+// Camera::main() keeps its answer between calls; every change of the tree that can change it is seen.
+TEST_F(LifecycleTest, MainCameraFollowsEveryChangeOfTheTree) {
+    Obj side, main, hidden;
+    auto cameraOf = [](Obj o) -> Camera* { return o ? o->getComponent<Camera>() : nullptr; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<Camera*()> expected;
+    };
+    const Step steps[] = {
+        {"no camera", [] {}, [] { return nullptr; }},
+        {"a camera added to an object",
+         [&] { (side = w().create("Side"))->addComponent<Camera>(); }, [&] { return cameraOf(side); }},
+        {"the named camera created", [&] { (main = w().create("Main Camera"))->addComponent<Camera>(); },
+         [&] { return cameraOf(main); }},
+        {"the named camera deactivated", [&] { main->setActive(false); }, [&] { return cameraOf(side); }},
+        {"and activated again", [&] { main->setActive(true); }, [&] { return cameraOf(main); }},
+        {"renamed", [&] { main->setName("Old Camera"); }, [&] { return cameraOf(side); }},
+        {"moved to the front", [&] { main->setSiblingIndex(0); }, [&] { return cameraOf(main); }},
+        {"named again and destroyed",
+         [&] {
+             main->setName("Main Camera");
+             ASSERT_EQ(Camera::main(), cameraOf(main));
+             w().destroy(main);
+             w().processDestroyed();
+         },
+         [&] { return cameraOf(side); }},
+        {"put under an inactive parent",
+         [&] {
+             (hidden = w().create("Hidden"))->setActive(false);
+             side->setParent(hidden);
+         },
+         [] { return nullptr; }},
+        {"a new scene's camera", [&] {
+             w().destroyAllScenesNow();
+             Obj root = w().createDetached("Main Camera");
+             root->addComponent<Camera>();
+             w().adoptRoot(root, w().activeSceneId());
+             w().activateRoots({root});
+             main = root;
+         },
+         [&] { return cameraOf(main); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Camera* expected = step.expected();
+        EXPECT_EQ(Camera::main(), expected) << step.what;
+        EXPECT_EQ(Camera::main(), expected) << step.what << ", asked again";
+    }
 }
 
 }  // namespace

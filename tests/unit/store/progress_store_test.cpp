@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "slow_disk.h"
 
 namespace {
 
@@ -301,6 +302,61 @@ TEST_F(ProgressStoreTest, FailedCommitKeepsTheChangesInOrderAndTheNextCommitSave
     EXPECT_FALSE(reopened.hasKey("b"));
     EXPECT_EQ(reopened.getInt("c"), 3);
     EXPECT_EQ(reopened.getString("d"), "four");
+}
+
+// While the writer is stuck in a commit, the frame thread goes on, and the frames written meanwhile
+// reach the disk together in the next commit.
+TEST_F(ProgressStoreTest, FramesGoOnDuringASlowCommitAndTheirWritesShareTheNextCommit) {
+    store_testing::SlowDisk disk;
+    ProgressStore store(dbPath_);
+    disk.hold();
+    store.setInt("frame", 0);
+    store.endFrame();
+    ASSERT_TRUE(disk.waitForHeldCommit());
+    const int commitsBefore = disk.commits();
+
+    constexpr int kFrames = 120;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        store.setInt("frame", frame);
+        store.setString(frame % 2 ? "scene" : "menu", "frame " + std::to_string(frame));
+        if (frame == 60) store.deleteAll();
+        if (frame > 60) store.setFloat("late", static_cast<float>(frame) / 4);
+        store.endFrame();
+    }
+    // Every frame ran while the first commit was still held (a frame that waited for the disk would
+    // have stalled until the hold gave up).
+    EXPECT_TRUE(disk.release()) << "the frame thread waited for the commit";
+    store.flush();
+    EXPECT_EQ(disk.commits() - commitsBefore, 1);
+
+    ProgressStore reopened(dbPath_);
+    EXPECT_EQ(reopened.getInt("frame"), kFrames);
+    EXPECT_EQ(reopened.getString("scene"), "frame 119");
+    EXPECT_EQ(reopened.getString("menu"), "frame 120");
+    EXPECT_EQ(reopened.getFloat("late"), 30.0f);
+    EXPECT_EQ(reopened.entries().size(), 4u);
+}
+
+// Commits of 30 ms, as on slow flash: quitting right after a burst of frames keeps every last value.
+TEST_F(ProgressStoreTest, QuittingWhileCommitsAreSlowLosesNothing) {
+    constexpr int kFrames = 40;
+    {
+        store_testing::SlowDisk disk;
+        disk.setDelay(std::chrono::milliseconds(30));
+        ProgressStore store(dbPath_);
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            store.setInt("Coins", frame);
+            store.setString("Order" + std::to_string(frame % 5), std::string(static_cast<size_t>(frame), 'x'));
+            store.endFrame();
+        }
+        store.setInt("quit", 1);  // written in the last frame, never ended
+    }
+    ProgressStore reopened(dbPath_);
+    EXPECT_EQ(reopened.getInt("Coins"), kFrames);
+    for (int frame = kFrames - 4; frame <= kFrames; ++frame)
+        EXPECT_EQ(reopened.getString("Order" + std::to_string(frame % 5)).size(), static_cast<size_t>(frame));
+    EXPECT_EQ(reopened.getInt("quit"), 1);
+    EXPECT_TRUE(engine::log::takeRecent().empty());
 }
 
 // Files in dir whose name starts with prefix and that are not -wal/-shm companions.

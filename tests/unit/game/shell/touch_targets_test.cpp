@@ -54,6 +54,8 @@ TEST_F(TouchTargetTest, LaterStatesOfTheFarm) {
         {"Cow", {{"FinishClean", 1}}},                          // the stable
         {"Cow", {{"FinishClean", 1}, {"SetHouse", 1}}},         // the cows and their props
         {"Market", {{"TotalProduct_0", 4}, {"TotalProduct_6", 4}}},  // a customer and the trays
+        {"SheepFarm", {{"CleanSheepProcess", 1}}},                          // the pen
+        {"SheepFarm", {{"CleanSheepProcess", 1}, {"SetsheepHouse", 1}, {"PenSheepCount", 2}}},  // the sheep
         {"Fruitsfarm", {{"CleanProcess", 1}}},                  // the orchard behind its clean-up
     };
     for (const Case& c : cases) {
