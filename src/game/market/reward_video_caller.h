@@ -9,14 +9,15 @@ namespace game {
 
 class RewardVideoCaller : public engine::Component {
     MEADOW_COMPONENT(RewardVideoCaller)
-public:
+  public:
     EventList OnRewarded;
 
     void Show();
     /// Asks the ad layer for a video when none is loaded (bound where the child learns that
     /// there is none, so that the next try finds one).
     void Prepare();
-    bool loadCustom(std::string_view key, const engine::yaml::Node& value, engine::SceneLoadContext& ctx) override;
+    bool loadCustom(std::string_view key, const engine::yaml::Node& value,
+                    engine::SceneLoadContext& ctx) override;
     void copyCustom(const engine::Component& from, const engine::CloneMap& map) override;
     static void describe(engine::Describe<RewardVideoCaller>& d);
 };

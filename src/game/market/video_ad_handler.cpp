@@ -20,13 +20,14 @@ namespace {
 
 // The live ad handler's rewarded video (the SDK's one shared video object).
 class MediationRewardedVideo final : public RewardedVideoSource {
-public:
+  public:
     bool isLoaded() const override {
         const ads::RewardedVideoAd* v = video();
         return v && v->isLoaded();
     }
     void request() override {
-        if (Brevan_MediationHandler* m = Brevan_MediationHandler::Instance.get()) m->RequestRewardBasedVideo();
+        if (Brevan_MediationHandler* m = Brevan_MediationHandler::Instance.get())
+            m->RequestRewardBasedVideo();
     }
     void show() override {
         if (Brevan_MediationHandler* m = Brevan_MediationHandler::Instance.get()) m->ShowRewardBasedVideo();
@@ -56,7 +57,7 @@ public:
         subscriptions_.erase(it);
     }
 
-private:
+  private:
     struct Subscription {
         ads::RewardedVideoAd* video = nullptr;
         uint64_t rewarded = 0, closed = 0;
@@ -83,7 +84,9 @@ void VideoAdHandler::describe(Describe<VideoAdHandler>& d) {
         .handler("OnStartCallback", &VideoAdHandler::OnStartCallback);
 }
 
-RewardedVideoSource* VideoAdHandler::source() { return videoSource ? videoSource() : nullptr; }
+RewardedVideoSource* VideoAdHandler::source() {
+    return videoSource ? videoSource() : nullptr;
+}
 
 void VideoAdHandler::awake() {
     Instance = this;

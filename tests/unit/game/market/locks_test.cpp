@@ -38,7 +38,7 @@ struct FakeVideo : RewardedVideoSource {
 FakeVideo* gVideo = nullptr;
 
 class LocksTest : public shell_test::ShellTest {
-protected:
+  protected:
     LocksTest() {
         RewardCoinManager::instance = {};
         TopPanelCoincnt::instance = {};
@@ -82,7 +82,8 @@ TEST_F(LocksTest, FirstStartStoresOneZeroPerLockAndLocksTheObjects) {
         EXPECT_TRUE(b.activeInHierarchy()) << i;
         EXPECT_EQ(b.name(), names[i]);
         EXPECT_EQ(b.child(0)->getComponent<Text>()->text, prices[i]);
-        EXPECT_NEAR(b.position().x, coins().rewardObjs[i]->position().x, 1e-4f) << "the lock sits on its object";
+        EXPECT_NEAR(b.position().x, coins().rewardObjs[i]->position().x, 1e-4f)
+            << "the lock sits on its object";
     }
     EXPECT_FALSE(touchable("/Canvas/Backdrops/1"));
     EXPECT_FALSE(touchable("/Canvas/Backdrops/2"));
@@ -269,7 +270,7 @@ objects:
 
 // The reward video handler on the live ad handler's rewarded video of the simulated SDK.
 class LiveVideoTest : public shell_test::ShellTest {
-protected:
+  protected:
     LiveVideoTest() {
         Brevan_MediationHandler::Instance = {};
         VideoAdHandler::Instance = {};
