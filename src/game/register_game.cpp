@@ -18,6 +18,11 @@
 #include "game/crops/seed_fruit.h"
 #include "game/crops/final_dust_clean.h"
 #include "game/demo/demo_controller.h"
+#include "game/market/backdrop_picker.h"
+#include "game/market/dressup_manager.h"
+#include "game/market/reward_coin_manager.h"
+#include "game/market/reward_manager.h"
+#include "game/market/reward_video_caller.h"
 // Sheep scene and the farm clean-up stage
 #include "game/animals/sheep_farm.h"
 #include "game/animals/sheep_final.h"
@@ -25,7 +30,14 @@
 #include "game/crops/dust_clean.h"
 #include "game/crops/scratchcard_dust.h"
 #include "game/market/shop.h"
+#include "game/market/top_panel_coincnt.h"
+#include "game/market/video_ad_handler.h"
 #include "game/shell/audio_control.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/common_manager.h"
+#include "game/shell/custom_drag.h"
+#include "game/shell/hold_button.h"
+#include "game/shell/settings_manager.h"
 #include "game/shell/button_new.h"
 #include "game/shell/demo_txt.h"
 #include "game/shell/exit_panel.h"
@@ -34,6 +46,7 @@
 #include "game/shell/idle_hint.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/obj_manager.h"
+#include "game/shell/row_layout.h"
 #include "game/shell/setting_panel.h"
 #include "game/shell/switch_scene_old.h"
 #include "game/shell/stock_basket.h"
@@ -62,6 +75,16 @@ void registerGameComponents() {
     ClassRegistry::add(StockBasket::staticClass());
     ClassRegistry::add(TopPanel::staticClass());
     ClassRegistry::add(TouchSound::staticClass());
+    // Shell: drag component, pulsing and hold buttons, template managers
+    ClassRegistry::add(CustomDrag::staticClass());
+    ClassRegistry::add(CustomDragHandler::staticClass());
+    ClassRegistry::add(CustomButton::staticClass());
+    ClassRegistry::add(HoldButton::staticClass());
+    ClassRegistry::add(CommonManager::staticClass());
+    ClassRegistry::add(AudioManager::staticClass());
+    ClassRegistry::add(SettingsManager::staticClass());
+    ClassRegistry::add(RowLayout::staticClass());
+    ClassRegistry::add(ObjectSwitch::staticClass());
     // Cow scene: stable, yard and milking, final clean-up, insect remover
     ClassRegistry::add(AddAnimal::staticClass());
     ClassRegistry::add(Cow::staticClass());
@@ -89,6 +112,14 @@ void registerGameComponents() {
     ClassRegistry::add(MainFarmController::staticClass());
     // Market
     ClassRegistry::add(Shop::staticClass());
+    // Coin and video locks, the reward video handler, the dress-up
+    ClassRegistry::add(RewardCoinManager::staticClass());
+    ClassRegistry::add(TopPanelCoincnt::staticClass());
+    ClassRegistry::add(RewardManager::staticClass());
+    ClassRegistry::add(VideoAdHandler::staticClass());
+    ClassRegistry::add(RewardVideoCaller::staticClass());
+    ClassRegistry::add(DressupManager::staticClass());
+    ClassRegistry::add(BackdropPicker::staticClass());
 }
 
 }  // namespace game

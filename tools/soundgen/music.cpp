@@ -350,6 +350,40 @@ Buffer musicRadio(Rng& rng) {
     return song.mix();
 }
 
+Buffer musicDressup(Rng& rng) {
+    // A playful parade for the dress-up: bells over pizzicato chords and a skipping bass in
+    // B-flat major, 4/4 at 116 bpm, 4 bars.
+    Song song(116.0, 4, 4, rng.next());
+    Rng& noise = song.rng();
+    const Voice chime = [](double hz, double seconds, double velocity) { return bell(hz, seconds, velocity * 0.8); };
+    const Voice pizz = [](double hz, double seconds, double velocity) {
+        return pluck(hz, seconds, velocity, 0.3);
+    };
+    const Voice bass = [](double hz, double seconds, double velocity) {
+        return softBass(hz, seconds, velocity);
+    };
+
+    Buffer lead = song.bus();
+    song.line(
+        "F5:0.5 D5 Bb4 D5 F5:1 Bb5 | A5:0.5 G5 F5 Eb5 D5:1 C5 | Eb5:0.5 G5 Bb5 G5 F5:0.5 D5 Bb4:1 | "
+        "C5:0.5 D5 Eb5 C5 Bb4:1.5 r:0.5",
+        chime, 1.0, &lead);
+    echoCircular(lead, song.beatSeconds() * 0.75, 0.25, 0.3, 2800.0);
+    song.add(lead, 0.9);
+
+    song.comp("Bb3+D4+F4:4 | F3+A3+C4+Eb4:4 | Eb3+G3+Bb3:4 | F3+A3+C4:2 Bb3+D4+F4:2", {0.5, 1.5, 2.5, 3.5}, 4.0, 0.4,
+              pizz, 0.22);
+    song.line("Bb2:1 F2 Bb2 D3 | F2 C3 F2 A2 | Eb2 Bb2 Eb3 G2 | F2 C3 Bb2 F2", bass, 0.55);
+    song.drums(
+        "x...x...", 0.5, [](double v) { return softKick(v); }, 0.35);
+    song.drums(
+        "..o...o.", 0.5, [&](double v) { return softClap(v, noise); }, 0.2);
+    song.drums(
+        "o.o.o.o.", 0.5, [&](double v) { return shaker(v, noise); }, 0.16);
+    soften(song.mix(), 6000.0);
+    return song.mix();
+}
+
 }  // namespace
 
 std::vector<Clip> musicClips() {
@@ -362,6 +396,8 @@ std::vector<Clip> musicClips() {
         {"music_market", ClipKind::Music, "market: steel-drum calypso in D major, 104 bpm", musicMarket},
         {"music_radio", ClipKind::Music, "the hens' radio: perky marimba dance tune in C major, 120 bpm",
          musicRadio},
+        {"music_dressup", ClipKind::Music, "dress-up: bells over pizzicato chords in B-flat major, 116 bpm",
+         musicDressup},
     };
 }
 
