@@ -49,7 +49,11 @@ soak: test-deps
 	  ./$(SOAK_DIR)/tests/meadow_monkey --seed $$seed --events $(SOAK_EVENTS) --quiet \
 	    --scripts tests/scenarios --save $(SOAK_DIR)/monkey-$$seed.db & pids="$$pids $$!"; \
 	done; status=0; for p in $$pids; do wait $$p || status=1; done; exit $$status
-	./$(SOAK_DIR)/tests/meadow_store_kill --kills $(SOAK_KILLS) --seed 1
+	@# The kill run times the store against 60 frames a second, which a sanitizer's slowdown
+	@# would distort: it runs from the normal build.
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target meadow_store_kill
+	./$(BUILD_DIR)/tests/meadow_store_kill --kills $(SOAK_KILLS) --seed 1
 
 fuzz-deps:
 	@bash tools/install-deps.sh --fuzz

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Coins earned at the market buy the beach backdrop of the dress-up (a coin lock), with the buy
-# button held down; a quick tap buys nothing. After a restart with the same store file the beach
-# is still open and can be chosen. $1: the meadow executable.
+# button held down; a quick tap buys nothing. A reward video opens the night sky (a video lock).
+# After a restart with the same store file both are still open and the beach can be chosen.
+# $1: the meadow executable.
 set -euo pipefail
 meadow="$1"
 work="$(mktemp -d)"
@@ -44,6 +45,16 @@ expect active /Canvas/BuyPopup/OutofStock
 expect inactive /Canvas/BuyPopup/Buy
 tap /Canvas/BuyPopup/Close
 expect inactive /Canvas/BuyPopup
+# The night sky opens with a reward video, watched to its end after a held button.
+tap /Canvas/VideoLocks/RewardBtn-0
+expect active /Canvas/WatchPopupBackdrop
+press /Canvas/WatchPopupBackdrop/Watch
+wait 1.7
+release
+expect ad showing rewarded
+ad finish
+wait 0.1
+expect store DressBackdropVideo == "1"
 SCRIPT
 
 cat >"$work/after_restart.txt" <<'SCRIPT'
@@ -52,6 +63,7 @@ expect store DressBackdrops == "10"
 expect store TotalCoins_ == 5
 expect inactive /Canvas/CoinLocks/DressBackdrops-0-15
 expect active /Canvas/CoinLocks/DressBackdrops-1-30
+expect inactive /Canvas/VideoLocks/RewardBtn-0
 tap /Canvas/Backdrops/1
 expect store DressBackdrop == 1
 load Menu

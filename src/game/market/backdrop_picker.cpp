@@ -16,7 +16,9 @@ constexpr int SoundChosen = 1;
 }  // namespace
 
 void BackdropPicker::describe(Describe<BackdropPicker>& d) {
-    d.field("Backdrop", &BackdropPicker::Backdrop).field("Choices", &BackdropPicker::Choices).handler("Choose", &BackdropPicker::Choose);
+    d.field("Backdrop", &BackdropPicker::Backdrop)
+        .field("Choices", &BackdropPicker::Choices)
+        .handler("Choose", &BackdropPicker::Choose);
 }
 
 void BackdropPicker::start() {

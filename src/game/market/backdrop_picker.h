@@ -9,16 +9,16 @@ namespace game {
 
 class BackdropPicker : public engine::Component {
     MEADOW_COMPONENT(BackdropPicker)
-public:
-    engine::Obj Backdrop;                ///< the big picture behind the model
-    std::vector<engine::Obj> Choices;    ///< the backdrop buttons; choice i is saved as i
+  public:
+    engine::Obj Backdrop;              ///< the big picture behind the model
+    std::vector<engine::Obj> Choices;  ///< the backdrop buttons; choice i is saved as i
 
     void start() override;
     /// Shows the picture of choice obj behind the model and saves it.
     void Choose(engine::Obj obj);
     static void describe(engine::Describe<BackdropPicker>& d);
 
-private:
+  private:
     void show(size_t i);
 };
 

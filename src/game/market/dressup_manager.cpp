@@ -108,21 +108,37 @@ void DressupManager::describe(Describe<DressupManager>& d) {
         .handler("CheckCoinLocks", &DressupManager::CheckCoinLocks);
 }
 
-std::string DressupManager::partKey(int part) const { return LevelName + std::to_string(part) + "DRESSUP"; }
-std::string DressupManager::rewardKey(int item) const { return "REWARD" + LevelName + std::to_string(item); }
+std::string DressupManager::partKey(int part) const {
+    return LevelName + std::to_string(part) + "DRESSUP";
+}
+std::string DressupManager::rewardKey(int item) const {
+    return "REWARD" + LevelName + std::to_string(item);
+}
 
-int DressupManager::GetDressPartID(int PartID) const { return store().getInt(partKey(PartID), -1); }
-void DressupManager::SetDressPartID(int PartID, int Value) { store().setInt(partKey(PartID), Value); }
-void DressupManager::EnableItems(Obj obj, bool mode) { setActiveIf(obj, mode); }
+int DressupManager::GetDressPartID(int PartID) const {
+    return store().getInt(partKey(PartID), -1);
+}
+void DressupManager::SetDressPartID(int PartID, int Value) {
+    store().setInt(partKey(PartID), Value);
+}
+void DressupManager::EnableItems(Obj obj, bool mode) {
+    setActiveIf(obj, mode);
+}
 
 const std::vector<Obj>* DressupManager::extraLayer(int k) const {
     switch (k) {
-        case 0: return &ExtraModelParts1;
-        case 1: return &ExtraModelParts2;
-        case 2: return &ExtraModelParts3;
-        case 3: return &ExtraModelParts4;
-        case 4: return &ExtraModelParts5;
-        default: return nullptr;
+        case 0:
+            return &ExtraModelParts1;
+        case 1:
+            return &ExtraModelParts2;
+        case 2:
+            return &ExtraModelParts3;
+        case 3:
+            return &ExtraModelParts4;
+        case 4:
+            return &ExtraModelParts5;
+        default:
+            return nullptr;
     }
 }
 
@@ -145,7 +161,8 @@ void DressupManager::start() {
 void DressupManager::update() {
     // The watch popup is offered while the ad layer has a video ready.
     if (isRewardAvailable)
-        if (VideoAdHandler* h = VideoAdHandler::Instance.get()) isVideoAdAvailable = h->IsRewardedVideoAvailable();
+        if (VideoAdHandler* h = VideoAdHandler::Instance.get())
+            isVideoAdAvailable = h->IsRewardedVideoAvailable();
 }
 
 void DressupManager::StartDressup() {
@@ -195,7 +212,8 @@ void DressupManager::Panel2BtnPrevNext(int n) {
     for (Obj b : Panel2Btns) b->setActive(false);
     Panel2Count = page;
     for (int i = Panel2SlideIndex[static_cast<size_t>(page)];
-         i < Panel2SlideIndex[static_cast<size_t>(page) + 1] && static_cast<size_t>(i) < Panel2Btns.size(); ++i)
+         i < Panel2SlideIndex[static_cast<size_t>(page) + 1] && static_cast<size_t>(i) < Panel2Btns.size();
+         ++i)
         Panel2Btns[static_cast<size_t>(i)]->setActive(true);
     if (n == 1 && Panel2Count == Panel2MaxCount - 1) setPageButtons(Panel2PrevNextBtns, true, false);
     if (n == 0 && Panel2Count == 0) setPageButtons(Panel2PrevNextBtns, false, true);
@@ -234,8 +252,8 @@ void DressupManager::showPanel3() {
     for (int i = 0; i < onPage && static_cast<size_t>(i) < Panel3Btns.size(); ++i, ++p) {
         const size_t item = static_cast<size_t>(p);
         const Sprite s = item < Panel3Sprs.size() && Panel3Sprs[item] ? Panel3Sprs[item]
-                         : item < ModelPartsSpr.size()                 ? ModelPartsSpr[item]
-                                                                       : Sprite();
+                         : item < ModelPartsSpr.size()                ? ModelPartsSpr[item]
+                                                                      : Sprite();
         if (!s) log::warn("dress-up item {} has no picture", p);
         ExtensionMethods::SetSprite(Panel3Btns[static_cast<size_t>(i)], s, 100, true);
         Panel3Btns[static_cast<size_t>(i)]->setName(std::to_string(p));
@@ -256,7 +274,8 @@ void DressupManager::Panel3BtnPrevNext(int n) {
         Panel3Count = page;
         if (Panel3MaxCount == Panel3Count + 1) setPageButtons(Panel3PrevNextBtns, true, false);
     }
-    for (int i = 0; i < Panel3SlideIndex[static_cast<size_t>(Panel3Count)] && static_cast<size_t>(i) < Panel3Btns.size();
+    for (int i = 0;
+         i < Panel3SlideIndex[static_cast<size_t>(Panel3Count)] && static_cast<size_t>(i) < Panel3Btns.size();
          ++i)
         Panel3Btns[static_cast<size_t>(i)]->setActive(true);
     showPanel3();
@@ -278,7 +297,8 @@ void DressupManager::OnDrag() {
 void DressupManager::EndDragButton() {
     if (!CurObj) return;
     const size_t part = static_cast<size_t>(CurPartID);
-    if (part < ModelParts.size() && CurDragIndex >= 0 && static_cast<size_t>(CurDragIndex) < ModelPartsSpr.size() &&
+    if (part < ModelParts.size() && CurDragIndex >= 0 &&
+        static_cast<size_t>(CurDragIndex) < ModelPartsSpr.size() &&
         ExtensionMethods::getDistance(CurObj, ModelParts[part]) < static_cast<float>(HitValue)) {
         const Sprite& item = ModelPartsSpr[static_cast<size_t>(CurDragIndex)];
         if (part < CheckEnd.size()) CheckEnd[part] = 1;
@@ -332,7 +352,8 @@ void DressupManager::CheckRewardLocks() {
 void DressupManager::RewardButtonClick(Obj obj) {
     curRewardButton = obj;
     int n = 0;
-    if (Image* shown = AdPopupItem.get(); shown && nameAsInt(obj->name(), n) && static_cast<size_t>(n) < ModelPartsSpr.size())
+    if (Image* shown = AdPopupItem.get();
+        shown && nameAsInt(obj->name(), n) && static_cast<size_t>(n) < ModelPartsSpr.size())
         shown->sprite = ModelPartsSpr[static_cast<size_t>(n)];
     if (AdPopups.size() < 2) return;
     setActiveIf(AdPopups[isVideoAdAvailable ? 0 : 1], true);

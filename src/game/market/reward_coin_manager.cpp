@@ -45,7 +45,9 @@ void RewardCoinManager::describe(Describe<RewardCoinManager>& d) {
         .handler("checkReward", &RewardCoinManager::checkReward);
 }
 
-void RewardCoinManager::start() { setUp(); }
+void RewardCoinManager::start() {
+    setUp();
+}
 
 void RewardCoinManager::onEnable() {
     // Every later activation shows the stored state again; the first one is the scene start.
@@ -63,10 +65,11 @@ void RewardCoinManager::setUp() {
 void RewardCoinManager::createButtons() {
     rewardLength = static_cast<int>(rewardObjs.size());
     rewardBtns.assign(rewardObjs.size(), Obj());
-    const Sprite templatePicture = RewardBtnD->getComponent<Image>() ? RewardBtnD->getComponent<Image>()->sprite : Sprite();
+    const Sprite templatePicture =
+        RewardBtnD->getComponent<Image>() ? RewardBtnD->getComponent<Image>()->sprite : Sprite();
     for (size_t i = 0; i < rewardObjs.size(); ++i)
-        rewardBtns[i] = CommonManager::CreateSceneObject(RewardBtnD, templatePicture, RewardBtnD->position(), gameObject(),
-                                                         0, 100, 0);
+        rewardBtns[i] = CommonManager::CreateSceneObject(RewardBtnD, templatePicture, RewardBtnD->position(),
+                                                         gameObject(), 0, 100, 0);
     if (!rewardObjSprs.empty()) rewardObjCurSprs.assign(rewardObjs.size(), Sprite());
 
     rewardDefault.clear();
@@ -138,7 +141,8 @@ void RewardCoinManager::EnableCurRewardObj(int n) {
     if (i < newobj.size() && newobj[i]) ExtensionMethods::VisibleObj(newobj[i], false);
     IsClk = false;
     ExtensionMethods::EnableDrag(rewardObjs[i], true);
-    if (i < rewardObjCurSprs.size()) ExtensionMethods::SetSprite(rewardObjs[i], rewardObjCurSprs[i], 100, true);
+    if (i < rewardObjCurSprs.size())
+        ExtensionMethods::SetSprite(rewardObjs[i], rewardObjCurSprs[i], 100, true);
     if (levelsComplete.size() < rewardObjs.size()) levelsComplete.resize(rewardObjs.size(), "0");
     levelsComplete[i].assign(1, '1');
     store().setString(rewardName, joinLockString(levelsComplete));

@@ -71,8 +71,8 @@ void RewardManager::StartReward() {
     rewardBtns.assign(rewardObjs.size(), Obj());
     const Image* tpl = RewardBtnD->getComponent<Image>();
     for (size_t i = 0; i < rewardObjs.size(); ++i)
-        rewardBtns[i] = CommonManager::CreateSceneObject(RewardBtnD, tpl ? tpl->sprite : Sprite(), RewardBtnD->position(),
-                                                         gameObject(), 0, 150, 0);
+        rewardBtns[i] = CommonManager::CreateSceneObject(RewardBtnD, tpl ? tpl->sprite : Sprite(),
+                                                         RewardBtnD->position(), gameObject(), 0, 150, 0);
     rewardDefault = std::string(rewardObjs.size(), '0');
     for (size_t i = 0; i < rewardObjs.size(); ++i) {
         GameObject& btn = *rewardBtns[i];

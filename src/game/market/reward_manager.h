@@ -15,20 +15,20 @@ namespace game {
 
 class RewardManager : public engine::Component {
     MEADOW_COMPONENT(RewardManager)
-public:
+  public:
     // ---- designer-set ----
     std::vector<engine::Obj> rewardObjs;
     std::vector<engine::Obj> ParentObj;  ///< parent of lock button i
     engine::Obj RewardBtnD;              ///< lock button template
     engine::Ref<engine::ParticleSystem> rewardPart;
-    engine::Sprite BtnImg1;              ///< what a locked object shows
-    engine::Sprite BtnImg2;              ///< what an unlocked object shows
-    engine::Obj adPop1;                  ///< watch-a-video popup
-    engine::Obj adPop2;                  ///< no-video popup
-    EventList unlockHome;                ///< raised after each unlock
+    engine::Sprite BtnImg1;  ///< what a locked object shows
+    engine::Sprite BtnImg2;  ///< what an unlocked object shows
+    engine::Obj adPop1;      ///< watch-a-video popup
+    engine::Obj adPop2;      ///< no-video popup
+    EventList unlockHome;    ///< raised after each unlock
     std::string rewardName;
-    bool isTesting = false;              ///< the watch button closes the popup without a video
-    bool resetAll = false;               ///< wipes the whole progress store at start
+    bool isTesting = false;  ///< the watch button closes the popup without a video
+    bool resetAll = false;   ///< wipes the whole progress store at start
     bool rewardOnStart = true;
     bool alignWithObj = true;
     engine::Vec2 BtnOffset{};
@@ -52,11 +52,12 @@ public:
     void OnReward();
     /// The video granted its reward: opens the lock on offer.
     void onVideoComplete();
-    bool loadCustom(std::string_view key, const engine::yaml::Node& value, engine::SceneLoadContext& ctx) override;
+    bool loadCustom(std::string_view key, const engine::yaml::Node& value,
+                    engine::SceneLoadContext& ctx) override;
     void copyCustom(const engine::Component& from, const engine::CloneMap& map) override;
     static void describe(engine::Describe<RewardManager>& d);
 
-private:
+  private:
     void showPicture(size_t i, const engine::Sprite& s);
 };
 

@@ -5,7 +5,14 @@
 namespace game {
 using namespace engine;
 
-void RewardVideoCaller::describe(Describe<RewardVideoCaller>& d) { d.handler("Show", &RewardVideoCaller::Show); }
+void RewardVideoCaller::describe(Describe<RewardVideoCaller>& d) {
+    d.handler("Show", &RewardVideoCaller::Show).handler("Prepare", &RewardVideoCaller::Prepare);
+}
+
+void RewardVideoCaller::Prepare() {
+    VideoAdHandler* h = VideoAdHandler::Instance.get();
+    if (h && !h->IsRewardedVideoAvailable()) h->ShowRewardVideo(nullptr);  // no video: only asks for one
+}
 
 bool RewardVideoCaller::loadCustom(std::string_view key, const yaml::Node& value, SceneLoadContext& ctx) {
     if (key != "OnRewarded") return false;

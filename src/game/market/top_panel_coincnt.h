@@ -11,16 +11,16 @@ namespace game {
 
 class TopPanelCoincnt : public engine::Component {
     MEADOW_COMPONENT(TopPanelCoincnt)
-public:
-    std::vector<int> Storeval;               ///< price of each coin lock, by lock index
-    engine::Ref<engine::Text> TotalCoins;    ///< the owner panel's coin total
-    engine::Ref<engine::Text> TotTxt;        ///< the wallet, shown when the popup opens
-    engine::Ref<engine::Text> NeedTxt;       ///< the price of the lock on offer
-    int curId = 0;                           ///< index of the lock on offer
-    int curId1 = 0;                          ///< the price its button's name carries
+  public:
+    std::vector<int> Storeval;             ///< price of each coin lock, by lock index
+    engine::Ref<engine::Text> TotalCoins;  ///< the owner panel's coin total
+    engine::Ref<engine::Text> TotTxt;      ///< the wallet, shown when the popup opens
+    engine::Ref<engine::Text> NeedTxt;     ///< the price of the lock on offer
+    int curId = 0;                         ///< index of the lock on offer
+    int curId1 = 0;                        ///< the price its button's name carries
     engine::Obj BuyPopup;
-    engine::Obj Buy;                         ///< the buy button
-    engine::Obj OutofStock;                  ///< shown instead of Buy when the coins do not suffice
+    engine::Obj Buy;         ///< the buy button
+    engine::Obj OutofStock;  ///< shown instead of Buy when the coins do not suffice
     /// Optional: shows the picture of the locked object on offer (the lock button's record
     /// names it), so that a child who cannot read sees what the coins buy.
     engine::Ref<engine::Image> OfferImg;
@@ -36,7 +36,7 @@ public:
     void buybtnclk();
     static void describe(engine::Describe<TopPanelCoincnt>& d);
 
-private:
+  private:
     int priceOf(int lock) const;
     void showOffer(engine::Obj lockButton);
     void showTotal();

@@ -1,8 +1,12 @@
 #include "game/market/video_ad_handler.h"
 
+#include <map>
+
+#include "engine/ads/ads_sdk.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "framework/ads/brevan_mediation_handler.h"
 
 namespace game {
 using namespace engine;
@@ -11,7 +15,68 @@ Ref<VideoAdHandler> VideoAdHandler::Instance;
 VideoAdHandler::Callback VideoAdHandler::callBack;
 VideoAdHandler::Callback VideoAdHandler::failedCallback;
 VideoAdHandler::StartCallback VideoAdHandler::startCallback;
-RewardedVideoSource* (*VideoAdHandler::videoSource)() = nullptr;
+
+namespace {
+
+// The live ad handler's rewarded video (the SDK's one shared video object).
+class MediationRewardedVideo final : public RewardedVideoSource {
+  public:
+    bool isLoaded() const override {
+        const ads::RewardedVideoAd* v = video();
+        return v && v->isLoaded();
+    }
+    void request() override {
+        if (Brevan_MediationHandler* m = Brevan_MediationHandler::Instance.get())
+            m->RequestRewardBasedVideo();
+    }
+    void show() override {
+        if (Brevan_MediationHandler* m = Brevan_MediationHandler::Instance.get()) m->ShowRewardBasedVideo();
+    }
+    void subscribe(VideoAdHandler* h) override {
+        ads::RewardedVideoAd* v = video();
+        if (!v) return;
+        unsubscribe(h);
+        // Bound to the handler's object: the SDK drops the subscriptions when it is gone.
+        Ref<VideoAdHandler> ref(h);
+        Subscription& s = subscriptions_[h];
+        s.video = v;
+        s.rewarded = v->onRewarded.connect(h->gameObject(), [ref](const ads::Reward& r) {
+            if (VideoAdHandler* x = ref.get()) x->OnVideoCompleted(r.type, r.amount);
+        });
+        s.closed = v->onClosed.connect(h->gameObject(), [ref] {
+            if (VideoAdHandler* x = ref.get()) x->OnVideoClosed();
+        });
+    }
+    void unsubscribe(VideoAdHandler* h) override {
+        auto it = subscriptions_.find(h);
+        if (it == subscriptions_.end()) return;
+        if (it->second.video == video()) {
+            it->second.video->onRewarded.disconnect(it->second.rewarded);
+            it->second.video->onClosed.disconnect(it->second.closed);
+        }
+        subscriptions_.erase(it);
+    }
+
+  private:
+    struct Subscription {
+        ads::RewardedVideoAd* video = nullptr;
+        uint64_t rewarded = 0, closed = 0;
+    };
+    static ads::RewardedVideoAd* video() {
+        Brevan_MediationHandler* m = Brevan_MediationHandler::Instance.get();
+        return m ? m->rewardBasedVideo : nullptr;
+    }
+    std::map<VideoAdHandler*, Subscription> subscriptions_;
+};
+
+RewardedVideoSource* mediationVideo() {
+    static MediationRewardedVideo source;
+    return &source;
+}
+
+}  // namespace
+
+RewardedVideoSource* (*VideoAdHandler::videoSource)() = &mediationVideo;
 
 void VideoAdHandler::describe(Describe<VideoAdHandler>& d) {
     d.handler("OnVideoClosed", &VideoAdHandler::OnVideoClosed)
@@ -19,7 +84,9 @@ void VideoAdHandler::describe(Describe<VideoAdHandler>& d) {
         .handler("OnStartCallback", &VideoAdHandler::OnStartCallback);
 }
 
-RewardedVideoSource* VideoAdHandler::source() { return videoSource ? videoSource() : nullptr; }
+RewardedVideoSource* VideoAdHandler::source() {
+    return videoSource ? videoSource() : nullptr;
+}
 
 void VideoAdHandler::awake() {
     Instance = this;

@@ -18,7 +18,7 @@ class VideoAdHandler;
 /// The ad layer's rewarded video as this handler uses it: loaded?, load the next one, show it,
 /// and its rewarded and closed events.
 class RewardedVideoSource {
-public:
+  public:
     virtual ~RewardedVideoSource() = default;
     virtual bool isLoaded() const = 0;
     virtual void request() = 0;
@@ -31,7 +31,7 @@ public:
 
 class VideoAdHandler : public engine::Behaviour {
     MEADOW_COMPONENT(VideoAdHandler)
-public:
+  public:
     using Callback = std::function<void()>;
     using StartCallback = std::function<void(const std::string&)>;
 
@@ -39,7 +39,8 @@ public:
     static Callback callBack;
     static Callback failedCallback;
     static StartCallback startCallback;
-    /// The rewarded video of the ad layer; null while there is none (nothing is ever available).
+    /// Where the rewarded video comes from: by default the live ad handler's
+    /// (Brevan_MediationHandler::Instance); tests put a stand-in here.
     static RewardedVideoSource* (*videoSource)();
 
     void awake() override;
@@ -59,7 +60,7 @@ public:
     void OnStartCallback(std::string value);
     static void describe(engine::Describe<VideoAdHandler>& d);
 
-private:
+  private:
     static RewardedVideoSource* source();
     bool onFrameThread() const { return std::this_thread::get_id() == frameThread_; }
     void post(std::function<void()> fn);

@@ -63,7 +63,9 @@ void AudioManager::awake() {
     if (world().findAllWithTag("Player").size() >= 2) world().destroy(gameObject());
 }
 
-void AudioManager::start() { isBGMPlaying = isSoundPlaying = true; }
+void AudioManager::start() {
+    isBGMPlaying = isSoundPlaying = true;
+}
 
 void AudioManager::ChangeBGM(int n) {
     if (n == curBGMId) return;
@@ -75,11 +77,21 @@ void AudioManager::ChangeBGM(int n) {
     curBGMId = n;
 }
 
-void AudioManager::PlayBtnClickSnd(int n) { oneShot(btnClickSrc, clips, n); }
-void AudioManager::PlayAtOnce(int n) { oneShot(specialSrc1, clips, n); }
-void AudioManager::PlayAtOnce1(int n) { oneShot(specialSrc2, clips, n); }
-void AudioManager::PlayParticle1Snd(int n) { playClip(particleSrc1, particleClips, n); }
-void AudioManager::PlayParticle2Snd(int n) { playClip(particleSrc2, particleClips, n); }
+void AudioManager::PlayBtnClickSnd(int n) {
+    oneShot(btnClickSrc, clips, n);
+}
+void AudioManager::PlayAtOnce(int n) {
+    oneShot(specialSrc1, clips, n);
+}
+void AudioManager::PlayAtOnce1(int n) {
+    oneShot(specialSrc2, clips, n);
+}
+void AudioManager::PlayParticle1Snd(int n) {
+    playClip(particleSrc1, particleClips, n);
+}
+void AudioManager::PlayParticle2Snd(int n) {
+    playClip(particleSrc2, particleClips, n);
+}
 
 void AudioManager::StopSounds() {
     if (AudioSource* s = btnClickSrc.get()) s->stop();
@@ -93,8 +105,8 @@ bool AudioManager::BGMControl(int n) {
 
 bool AudioManager::SoundControl(int n) {
     if (n != 0) isSoundPlaying = !isSoundPlaying;
-    for (Source* src : {&btnClickSrc, &settingClickSrc, &dropSrc, &revealSrc, &fireSrc, &levelFinishSrc, &particleSrc1,
-                        &particleSrc2, &specialSrc1, &specialSrc2})
+    for (Source* src : {&btnClickSrc, &settingClickSrc, &dropSrc, &revealSrc, &fireSrc, &levelFinishSrc,
+                        &particleSrc1, &particleSrc2, &specialSrc1, &specialSrc2})
         if (AudioSource* s = src->get()) s->setMute(!isSoundPlaying);
     return isSoundPlaying;
 }

@@ -11,7 +11,7 @@ namespace game {
 
 class AudioManager : public engine::Component {
     MEADOW_COMPONENT(AudioManager)
-public:
+  public:
     using Source = engine::Ref<engine::AudioSource>;
     Source bgmSrc, btnClickSrc, settingClickSrc, revealSrc, dropSrc, fireSrc, levelFinishSrc, particleSrc1,
         particleSrc2, specialSrc1, specialSrc2;

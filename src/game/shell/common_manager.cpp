@@ -12,7 +12,9 @@ using namespace engine;
 
 Ref<CommonManager> CommonManager::instance;
 
-void CommonManager::start() { instance = this; }
+void CommonManager::start() {
+    instance = this;
+}
 
 Obj CommonManager::CreateSceneObject(Obj obj, Sprite spr, Vec3 pos, Obj parentObj, int itemID, float ratio,
                                      int groupID) {

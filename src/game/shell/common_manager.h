@@ -9,7 +9,7 @@ namespace game {
 
 class CommonManager : public engine::Component {
     MEADOW_COMPONENT(CommonManager)
-public:
+  public:
     /// The manager that started last.
     static engine::Ref<CommonManager> instance;
 
@@ -19,8 +19,8 @@ public:
     /// placed it in the world first), scale 1; a per-object record gets myID = itemID and
     /// myGroup = groupID and the copy is named itemID. Activates it and shows spr sized
     /// sprite-world-size * ratio (layout units). Returns the copy.
-    static engine::Obj CreateSceneObject(engine::Obj obj, engine::Sprite spr, engine::Vec3 pos, engine::Obj parentObj,
-                                         int itemID, float ratio, int groupID);
+    static engine::Obj CreateSceneObject(engine::Obj obj, engine::Sprite spr, engine::Vec3 pos,
+                                         engine::Obj parentObj, int itemID, float ratio, int groupID);
     static void describe(engine::Describe<CommonManager>&) {}
 };
 

@@ -53,7 +53,8 @@ void CustomDragHandler::readIds(const std::string& name) {
     const std::string_view all(name);
     const size_t next = all.find('-', dash + 1);
     if (auto v = wholeInt(all.substr(0, dash))) curDragID = *v;
-    if (auto v = wholeInt(all.substr(dash + 1, next == std::string_view::npos ? std::string_view::npos : next - dash - 1)))
+    if (auto v = wholeInt(
+            all.substr(dash + 1, next == std::string_view::npos ? std::string_view::npos : next - dash - 1)))
         GroupID = *v;
 }
 
@@ -72,7 +73,10 @@ void CustomDrag::describe(Describe<CustomDrag>& d) {
 }
 
 bool CustomDrag::loadCustom(std::string_view key, const yaml::Node& value, SceneLoadContext& ctx) {
-    EventList* list = key == "BeginDrag" ? &BeginDrag : key == "Drag" ? &Drag : key == "EndDrag" ? &EndDrag : nullptr;
+    EventList* list = key == "BeginDrag" ? &BeginDrag
+                      : key == "Drag"    ? &Drag
+                      : key == "EndDrag" ? &EndDrag
+                                         : nullptr;
     if (!list) return false;
     list->load(value, ctx, gameObject());
     return true;

@@ -16,7 +16,7 @@ class SettingsManager;
 
 class CustomDragHandler : public engine::Component {
     MEADOW_COMPONENT(CustomDragHandler)
-public:
+  public:
     engine::Obj curObj;  ///< the object being dragged or dragged last
     int curDragID = 0;
     int GroupID = 0;
@@ -33,7 +33,7 @@ public:
 
 class CustomDrag : public engine::Component {
     MEADOW_COMPONENT(CustomDrag)
-public:
+  public:
     EventList BeginDrag;  ///< raised when a drag begins, after the ids are read
     EventList Drag;       ///< raised on every drag step, after the object followed the finger
     EventList EndDrag;    ///< raised on release, before the slide back
@@ -48,7 +48,8 @@ public:
     void OnDrag();
     void OnEndDrag();
     void OnPointerClick();
-    bool loadCustom(std::string_view key, const engine::yaml::Node& value, engine::SceneLoadContext& ctx) override;
+    bool loadCustom(std::string_view key, const engine::yaml::Node& value,
+                    engine::SceneLoadContext& ctx) override;
     void copyCustom(const engine::Component& from, const engine::CloneMap& map) override;
     static void describe(engine::Describe<CustomDrag>& d);
 };
@@ -57,7 +58,7 @@ public:
 /// while its canvas group, if any, is interactable and it was not clicked.
 class CustomButton : public engine::Behaviour {
     MEADOW_COMPONENT(CustomButton)
-public:
+  public:
     bool Pulsate = true;
     float pulseScale = 0.1f;
     float speed = 4.0f;  ///< radians per second of the breathing
@@ -69,7 +70,8 @@ public:
 
     void update() override;
     void OnPointerClick();
-    bool loadCustom(std::string_view key, const engine::yaml::Node& value, engine::SceneLoadContext& ctx) override;
+    bool loadCustom(std::string_view key, const engine::yaml::Node& value,
+                    engine::SceneLoadContext& ctx) override;
     void copyCustom(const engine::Component& from, const engine::CloneMap& map) override;
     static void describe(engine::Describe<CustomButton>& d);
 };

@@ -49,14 +49,20 @@ void EventList::load(const yaml::Node& n, SceneLoadContext& ctx, Obj holder) {
         } else if (item.isMap()) {
             for (const yaml::Entry& e : item.entries()) {
                 const std::string k = ctx.readKey(e.key);
-                if (k == "call") call = ctx.readString(e.value);
-                else if (k == "target") target = ctx.readString(e.value);
+                if (k == "call")
+                    call = ctx.readString(e.value);
+                else if (k == "target")
+                    target = ctx.readString(e.value);
                 else if (k == "arg") {
                     const std::string s = ctx.readString(e.value);
-                    if (s == "self") arg = Arg(holder);
-                    else if (!s.empty() && s.find_first_not_of("-0123456789") == std::string::npos) arg = Arg(ctx.readInt(e.value));
-                    else arg = Arg(s);
-                } else ctx.fail(e.key, "unknown event key '" + k + "' (call, target, arg)");
+                    if (s == "self")
+                        arg = Arg(holder);
+                    else if (!s.empty() && s.find_first_not_of("-0123456789") == std::string::npos)
+                        arg = Arg(ctx.readInt(e.value));
+                    else
+                        arg = Arg(s);
+                } else
+                    ctx.fail(e.key, "unknown event key '" + k + "' (call, target, arg)");
             }
         } else {
             ctx.fail(item, "an event is Class.Handler or { call, target, arg }");
@@ -66,7 +72,8 @@ void EventList::load(const yaml::Node& n, SceneLoadContext& ctx, Obj holder) {
         const ClassInfo* cls = ClassRegistry::find(call.substr(0, dot));
         if (!cls) ctx.fail(item, "unknown component in event call '" + call + "'");
         const Name handler(call.substr(dot + 1));
-        if (!cls->findHandler(handler)) ctx.fail(item, call.substr(0, dot) + " has no handler '" + call.substr(dot + 1) + "'");
+        if (!cls->findHandler(handler))
+            ctx.fail(item, call.substr(0, dot) + " has no handler '" + call.substr(dot + 1) + "'");
         const size_t index = calls_.size();
         calls_.push_back({holder, cls, handler, arg});
         const yaml::Node* at = &item;

@@ -22,7 +22,7 @@ class Node;
 namespace game {
 
 class EventList {
-public:
+  public:
     struct Call {
         engine::Obj target;
         const engine::ClassInfo* cls = nullptr;
@@ -35,13 +35,14 @@ public:
     /// Calls every bound handler in order; targets that are gone are skipped.
     void raise() const;
     /// Adds a call (for components built in code).
-    void add(engine::Obj target, const engine::ClassInfo& cls, std::string_view handler, engine::Arg arg = {});
+    void add(engine::Obj target, const engine::ClassInfo& cls, std::string_view handler,
+             engine::Arg arg = {});
     /// Reads the list from a scene file; holder is the object of the component.
     void load(const engine::yaml::Node& n, engine::SceneLoadContext& ctx, engine::Obj holder);
     /// Copies another list for a clone, pointing targets inside the cloned subtree into the copy.
     void copyFrom(const EventList& from, const engine::CloneMap& map);
 
-private:
+  private:
     std::vector<Call> calls_;
 };
 

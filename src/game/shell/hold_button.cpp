@@ -26,7 +26,9 @@ void HoldButton::copyCustom(const Component& from, const CloneMap& map) {
     OnHold.copyFrom(static_cast<const HoldButton&>(from).OnHold, map);
 }
 
-void HoldButton::awake() { restScale_ = go().localScale(); }
+void HoldButton::awake() {
+    restScale_ = go().localScale();
+}
 
 void HoldButton::onDisable() {
     // A popup closed under the finger must not finish the hold later.

@@ -9,10 +9,14 @@ namespace game {
 using namespace engine;
 
 void RowLayout::describe(Describe<RowLayout>& d) {
-    d.field("spacing", &RowLayout::spacing).field("vertical", &RowLayout::vertical).handler("arrange", &RowLayout::arrange);
+    d.field("spacing", &RowLayout::spacing)
+        .field("vertical", &RowLayout::vertical)
+        .handler("arrange", &RowLayout::arrange);
 }
 
-void RowLayout::update() { arrange(); }
+void RowLayout::update() {
+    arrange();
+}
 
 void RowLayout::arrange() {
     std::vector<GameObject*> shown;
@@ -29,15 +33,19 @@ void RowLayout::arrange() {
         const float extent = vertical ? g->size().y : g->size().x;
         const float centre = at + extent * 0.5f;
         Vec3 p = g->localPosition();
-        if (vertical) p.y = -centre;
-        else p.x = centre;
+        if (vertical)
+            p.y = -centre;
+        else
+            p.x = centre;
         g->setLocalPosition(p);
         at += extent + spacing;
     }
 }
 
 void ObjectSwitch::describe(Describe<ObjectSwitch>& d) {
-    d.field("Target", &ObjectSwitch::Target).handler("Show", &ObjectSwitch::Show).handler("Hide", &ObjectSwitch::Hide);
+    d.field("Target", &ObjectSwitch::Target)
+        .handler("Show", &ObjectSwitch::Show)
+        .handler("Hide", &ObjectSwitch::Hide);
 }
 
 void ObjectSwitch::Show() {

@@ -8,7 +8,7 @@ namespace game {
 
 class RowLayout : public engine::Behaviour {
     MEADOW_COMPONENT(RowLayout)
-public:
+  public:
     float spacing = 20;     ///< gap between neighbours, parent units (reference pixels)
     bool vertical = false;  ///< a column from top to bottom instead of a row from left to right
 
@@ -21,7 +21,7 @@ public:
 /// Shows or hides a target object (a popup's close button); plays the button click.
 class ObjectSwitch : public engine::Component {
     MEADOW_COMPONENT(ObjectSwitch)
-public:
+  public:
     engine::Obj Target;
     void Show();
     void Hide();

@@ -124,11 +124,21 @@ void SettingsManager::startSource(AudioManager::Source AudioManager::*src) {
     if (AudioSource* s = (a->*src).get()) s->play();
 }
 
-void SettingsManager::BtnClickSnd() { startSource(&AudioManager::btnClickSrc); }
-void SettingsManager::RevealSnd() { startSource(&AudioManager::revealSrc); }
-void SettingsManager::DropSnd() { startSource(&AudioManager::dropSrc); }
-void SettingsManager::FireSnd() { startSource(&AudioManager::fireSrc); }
-void SettingsManager::SettingBtnClickSnd() { startSource(&AudioManager::settingClickSrc); }
+void SettingsManager::BtnClickSnd() {
+    startSource(&AudioManager::btnClickSrc);
+}
+void SettingsManager::RevealSnd() {
+    startSource(&AudioManager::revealSrc);
+}
+void SettingsManager::DropSnd() {
+    startSource(&AudioManager::dropSrc);
+}
+void SettingsManager::FireSnd() {
+    startSource(&AudioManager::fireSrc);
+}
+void SettingsManager::SettingBtnClickSnd() {
+    startSource(&AudioManager::settingClickSrc);
+}
 
 void SettingsManager::LevelFinishSnd() {
     if (!audioMngr.get()) return;

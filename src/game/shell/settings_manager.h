@@ -14,7 +14,7 @@ namespace game {
 
 class SettingsManager : public engine::Behaviour {
     MEADOW_COMPONENT(SettingsManager)
-public:
+  public:
     engine::Obj settingsBtn;  ///< the round button (with a Button)
     engine::Obj btnsMask;     ///< shown while the panel is open or moving
     engine::Obj btns;         ///< the panel, animator states "SettingsAnimIn" / "SettingsAnimOut"
@@ -49,7 +49,7 @@ public:
     void StopSounds();
     static void describe(engine::Describe<SettingsManager>& d);
 
-private:
+  private:
     void startSource(AudioManager::Source AudioManager::*src);
     void setSwitchPicture(engine::Obj sw, size_t index);
 };

@@ -16,7 +16,7 @@ using namespace game;
 namespace {
 
 class DressupTest : public shell_test::ShellTest {
-protected:
+  protected:
     DressupTest() { VideoAdHandler::Instance = {}; }
     DressupManager& open() {
         loadScene("DressUp");
@@ -106,7 +106,8 @@ objects:
     components:
       - DressupManager:
           ModelParts: [/Parts/P0, /Parts/P1, /Parts/P2]
-          ModelPartsSpr: [)" + sprites + R"(]
+          ModelPartsSpr: [)" +
+             sprites + R"(]
           Panel2: /Panel2
           Panel3: /Panel3
           Panel2Btn: /Panel2/Btn
@@ -181,7 +182,8 @@ TEST_F(DressupTest, VideoLockedItemShowsItsMarkerUntilUnlockedThenNeverAgain) {
     d.isVideoAdAvailable = true;
     d.RewardButtonClick(marker);
     EXPECT_TRUE(active(d.AdPopups[0]));
-    EXPECT_EQ(spriteAt("/Canvas/WatchPopup/Item"), "dressup/item_2") << "the popup shows what the video opens";
+    EXPECT_EQ(spriteAt("/Canvas/WatchPopup/Item"), "dressup/item_2")
+        << "the popup shows what the video opens";
     d.PlayVideoAds();
     EXPECT_FALSE(active(d.AdPopups[0]));
 
@@ -210,7 +212,8 @@ TEST_F(DressupTest, CoinMarkedItemsStayLockedOnEveryVisitAndKeepNoKey) {
     DressupManager& d = open();
     d.isRewardCoinAvailable = true;
     d.rewardCoin = {13, 16};
-    for (int i = 0; i < 3; ++i) d.Coinrewards.push_back(w().create("Coin" + std::to_string(i), at("/Canvas")));
+    for (int i = 0; i < 3; ++i)
+        d.Coinrewards.push_back(w().create("Coin" + std::to_string(i), at("/Canvas")));
     d.Panel2ButtonClick(d.Panel2Btns[2]);
     e->runFor(0.1f);
     EXPECT_FALSE(active(d.Coinrewards[0]));
@@ -226,7 +229,8 @@ TEST_F(DressupTest, CoinMarkedItemsStayLockedOnEveryVisitAndKeepNoKey) {
     EXPECT_TRUE(active(d.Coinrewards[1]));
     EXPECT_EQ(d.Coinrewards[1]->name(), "16");
     EXPECT_TRUE(EventSystem::groupsAllowRaycast(*slot(0))) << "the page's other items are free again";
-    for (const StoreEntry& entry : e->store().entries()) EXPECT_EQ(entry.key.find("16"), std::string::npos) << entry.key;
+    for (const StoreEntry& entry : e->store().entries())
+        EXPECT_EQ(entry.key.find("16"), std::string::npos) << entry.key;
 }
 
 TEST_F(DressupTest, EveryItemPageAndPopupKeepsTouchTargetsAtLeast120Pixels) {

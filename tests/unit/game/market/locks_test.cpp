@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "../shell/shell_fixture.h"
+#include "engine/ads/ads_sdk.h"
+#include "framework/ads/brevan_mediation_handler.h"
 #include "game/market/reward_coin_manager.h"
 #include "game/market/reward_manager.h"
 #include "game/market/top_panel_coincnt.h"
@@ -36,7 +38,7 @@ struct FakeVideo : RewardedVideoSource {
 FakeVideo* gVideo = nullptr;
 
 class LocksTest : public shell_test::ShellTest {
-protected:
+  protected:
     LocksTest() {
         RewardCoinManager::instance = {};
         TopPanelCoincnt::instance = {};
@@ -44,12 +46,14 @@ protected:
         VideoAdHandler::Instance = {};
         VideoAdHandler::callBack = nullptr;
         gVideo = &video;
+        liveSource_ = VideoAdHandler::videoSource;
         VideoAdHandler::videoSource = [] { return static_cast<RewardedVideoSource*>(gVideo); };
     }
     ~LocksTest() override {
-        VideoAdHandler::videoSource = nullptr;
+        VideoAdHandler::videoSource = liveSource_;
         gVideo = nullptr;
     }
+    RewardedVideoSource* (*liveSource_)() = nullptr;
     void open() {
         loadScene("DressUp");
         e->runFrames(2);
@@ -78,7 +82,8 @@ TEST_F(LocksTest, FirstStartStoresOneZeroPerLockAndLocksTheObjects) {
         EXPECT_TRUE(b.activeInHierarchy()) << i;
         EXPECT_EQ(b.name(), names[i]);
         EXPECT_EQ(b.child(0)->getComponent<Text>()->text, prices[i]);
-        EXPECT_NEAR(b.position().x, coins().rewardObjs[i]->position().x, 1e-4f) << "the lock sits on its object";
+        EXPECT_NEAR(b.position().x, coins().rewardObjs[i]->position().x, 1e-4f)
+            << "the lock sits on its object";
     }
     EXPECT_FALSE(touchable("/Canvas/Backdrops/1"));
     EXPECT_FALSE(touchable("/Canvas/Backdrops/2"));
@@ -261,6 +266,42 @@ objects:
     video.reward();
     EXPECT_EQ(video.shows, shows);
     EXPECT_EQ(e->store().getString("Two"), "01");
+}
+
+// The reward video handler on the live ad handler's rewarded video of the simulated SDK.
+class LiveVideoTest : public shell_test::ShellTest {
+  protected:
+    LiveVideoTest() {
+        Brevan_MediationHandler::Instance = {};
+        VideoAdHandler::Instance = {};
+        VideoAdHandler::callBack = nullptr;
+    }
+    VideoAdHandler& open() {
+        loadText(R"(
+objects:
+  - name: Ads
+    components: [Brevan_MediationHandler: { ShowTestSuite: false }]
+  - name: VideoAdHandler
+    components: [VideoAdHandler: {}]
+)");
+        e->runFor(e->ads().settings().loadSeconds + 0.1f);
+        return *VideoAdHandler::Instance;
+    }
+};
+
+TEST_F(LiveVideoTest, AVideoWatchedToItsEndRewardsOnceAndOneClosedEarlyNeverDoes) {
+    VideoAdHandler& h = open();
+    for (bool toTheEnd : {false, true}) {
+        ASSERT_TRUE(h.IsRewardedVideoAvailable()) << toTheEnd;
+        int rewards = 0;
+        h.ShowRewardVideo([&] { ++rewards; });
+        e->runFrames(1);
+        ASSERT_TRUE(toTheEnd ? e->ads().finishShown() : e->ads().closeShown());
+        e->runFrames(2);
+        EXPECT_EQ(rewards, toTheEnd ? 1 : 0);
+        EXPECT_FALSE(h.IsRewardedVideoAvailable()) << "the next video is on its way";
+        e->runFor(e->ads().settings().loadSeconds + 0.1f);
+    }
 }
 
 }  // namespace

@@ -50,8 +50,10 @@ objects:
 )";
 
 class TemplateTest : public shell_test::ShellTest {
-protected:
-    Vec2 screenOf(Vec3 world) { return w().find("Main Camera")->getComponent<Camera>()->worldToScreen(world); }
+  protected:
+    Vec2 screenOf(Vec3 world) {
+        return w().find("Main Camera")->getComponent<Camera>()->worldToScreen(world);
+    }
     void pointer(PointerEvent::Type t, Vec2 at) { e->input().push({t, at}); }
     /// Presses on `obj`, moves in steps to world point `to`, one frame a step, and releases.
     void dragTo(Obj obj, Vec3 to, bool release = true) {
@@ -80,7 +82,8 @@ TEST(DragIds, NameGivesDragAndGroupIdsAndSkipsFieldsThatAreNoIntegers) {
         const char* name;
         int drag, group;
     } cases[] = {
-        {"7", 7, -1}, {"7-2", 7, 2}, {"card", -1, -1}, {"x-3", -1, 3}, {"5-y", 5, -1}, {"12-4-9", 12, 4}, {"-", -1, -1},
+        {"7", 7, -1},   {"7-2", 7, 2},     {"card", -1, -1}, {"x-3", -1, 3},
+        {"5-y", 5, -1}, {"12-4-9", 12, 4}, {"-", -1, -1},
     };
     for (const Case& c : cases) {
         CustomDragHandler rec;
@@ -98,7 +101,8 @@ TEST_F(TemplateTest, DraggedObjectIsLiftedFollowsTheFingerRunsItsHandlerAndSlide
     const Vec3 target{3, 2, 0};
     dragTo(card, target, false);
     EXPECT_EQ(card->parent(), at("/Canvas"));
-    EXPECT_EQ(card->siblingIndex(), static_cast<int>(at("/Canvas")->childCount()) - 1) << "drawn above everything";
+    EXPECT_EQ(card->siblingIndex(), static_cast<int>(at("/Canvas")->childCount()) - 1)
+        << "drawn above everything";
     EXPECT_NEAR(card->position().x, target.x, 0.05f);
     EXPECT_NEAR(card->position().y, target.y, 0.05f);
     auto& rec = comp<CustomDragHandler>("/CustomDragHandler");
@@ -203,7 +207,8 @@ objects:
     components: [Image: { sprite: coin }, ObjManager: {}]
 )");
     e->runFrames(1);
-    Obj copy = CommonManager::CreateSceneObject(at("/Template"), Sprite::named("coin"), {1, -1, 0}, at("/Parent"), 4, 150, 9);
+    Obj copy = CommonManager::CreateSceneObject(at("/Template"), Sprite::named("coin"), {1, -1, 0},
+                                                at("/Parent"), 4, 150, 9);
     EXPECT_EQ(copy->parent(), at("/Parent"));
     EXPECT_EQ(copy->name(), "4");
     EXPECT_TRUE(copy->activeSelf());
