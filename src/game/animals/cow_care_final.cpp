@@ -9,8 +9,10 @@
 #include "engine/random.h"
 #include "engine/store/progress_store.h"
 #include "game/animals/cow_care.h"
+#include "game/animals/product_flight.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/extension_methods.h"
+#include "game/shell/stock_basket.h"
 
 namespace game {
 using namespace engine;
@@ -170,11 +172,15 @@ void CowCareFinal::OnEndDrag() {
     putBack();
 }
 
-void CowCareFinal::Cowstopsnd() { AudioControl::stopLooping(); }
+void CowCareFinal::Cowstopsnd() {
+    AudioControl::stopLooping();
+}
 
 // ---- the bucket --------------------------------------------------------------------------------
 
-void CowCareFinal::OnMilkDrag() { EM::getMousePosition(CurrObj); }
+void CowCareFinal::OnMilkDrag() {
+    EM::getMousePosition(CurrObj);
+}
 
 void CowCareFinal::OnMilkEndDrag() {
     if (EM::getDistance(CurrObj, MilkObj1) < 2) {
@@ -199,7 +205,8 @@ void CowCareFinal::CowClickFun() {
 }
 
 void CowCareFinal::OnUpdate(float /*value*/) {
-    if (auto* img = MilkLevelObj->getComponent<Image>()) img->fillAmount = std::min(1.0f, img->fillAmount + 0.005f);
+    if (auto* img = MilkLevelObj->getComponent<Image>())
+        img->fillAmount = std::min(1.0f, img->fillAmount + 0.005f);
 }
 
 void CowCareFinal::OnComplete1() {
@@ -217,16 +224,12 @@ void CowCareFinal::finalClickFun() {
     tweens().stopAll(MilkLevelObj);
     ArrowAnim2->setActive(false);
     AudioControl::playOnce(2);
-    FinalObj->setActive(true);
-    DummyPos = FinalObj->position();
-    EM::moveTo(FinalObj, FinalObj, Finalproduct, 0.5f, gameObject(), "FinalFun");
+    product_flight::bringIn(gameObject(), FinalObj, Finalproduct, DummyPos);
 }
 
 void CowCareFinal::FinalFun() {
     Arrow3->setActive(true);
-    Finalproduct->setActive(true);
-    FinalObj->setPosition(DummyPos);
-    FinalObj->setActive(false);
+    product_flight::landed(FinalObj, Finalproduct, DummyPos);
 }
 
 void CowCareFinal::FinishCowCare(Obj Obj) {
@@ -234,22 +237,16 @@ void CowCareFinal::FinishCowCare(Obj Obj) {
     if (tweens().isTweening(Obj)) return;
     AudioControl::click();
     Arrow3->setActive(false);
-    Finalpos = Obj->position();
     ProgressStore& s = store();
     const int cows = s.getInt("CowCount");
     s.setInt("CowCount", cows <= 1 ? cows + 1 : 2);
-    EM::scaleTo(Obj, 0, 0, 0, 1);
-    EM::moveTo(Obj, Obj, TopEnd, 1, gameObject(), "OnComplete2");
-    s.setInt("TotalProduct_0", std::min(s.getInt("TotalProduct_0") + 1, 4));
-    s.setInt("TotalProduct_8", std::min(s.getInt("TotalProduct_8") + 1, 4));
+    product_flight::sendToStock(gameObject(), Obj, TopEnd, Finalpos);
+    addStock(0);
+    addStock(8);
 }
 
 void CowCareFinal::OnComplete2() {
-    Finalproduct->setPosition(Finalpos);
-    EM::SetScale(Finalproduct, 1);
-    Finalproduct->setActive(false);
-    Step2->setActive(true);
-    Step3->setActive(false);
+    product_flight::finish(Finalproduct, Finalpos, Step2, Step3);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/animals/need_cycle.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/extension_methods.h"
+#include "game/shell/stock_basket.h"
 
 namespace game {
 using namespace engine;
@@ -118,8 +119,10 @@ void HenFinal::onEnable() {
 }
 
 void HenFinal::OnComplete(int k) {
-    if (CountIncVal < countVal) Arrow->setActive(true);
-    else Arrow1->setActive(true);
+    if (CountIncVal < countVal)
+        Arrow->setActive(true);
+    else
+        Arrow1->setActive(true);
     if (StopArrow) {
         Arrow1->setActive(false);
         Arrow->setActive(false);
@@ -188,16 +191,17 @@ void HenFinal::StopRadio() {
     invoke("CollectEgg", 2.0f);
 }
 
-void HenFinal::CollectEgg() { EM::moveTo(BasketObj, StartPos, RadioEndPos, 1, gameObject(), "OnCompleteBasket"); }
+void HenFinal::CollectEgg() {
+    EM::moveTo(BasketObj, StartPos, RadioEndPos, 1, gameObject(), "OnCompleteBasket");
+}
 
 void HenFinal::OnCompleteBasket() {
-    ProgressStore& s = store();
     for (size_t i = 0; i < HenArr.size(); ++i) {
         if (!HenArr[i]->activeSelf()) continue;
         playOn(HenArr[i], "HenAnimStop");
         EggMoveStartPos.at(i)->setActive(false);
         MoveEgg.at(i)->setActive(true);
-        s.setInt("TotalProduct_6", std::min(s.getInt("TotalProduct_6") + 1, 4));
+        addStock(6);
         EM::moveTo(MoveEgg[i], EggMoveStartPos[i], BasketEgg.at(i), 0.5f, gameObject(), "OncompleteMove",
                    static_cast<int>(i));
     }

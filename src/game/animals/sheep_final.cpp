@@ -8,9 +8,11 @@
 #include "engine/engine.h"
 #include "engine/store/progress_store.h"
 #include "game/animals/cow_care.h"
+#include "game/animals/product_flight.h"
 #include "game/animals/stable_rules.h"
 #include "game/shell/audio_control.h"
 #include "game/shell/extension_methods.h"
+#include "game/shell/stock_basket.h"
 
 namespace game {
 using namespace engine;
@@ -24,7 +26,9 @@ struct Tool {
     const char* finish;
     float seconds;
 };
-constexpr Tool kTools[] = {{"bathing", "waterAnimStop", 4.125f}, {"drying", "HeaterAnimStop", 2.5f}, {"remove", "cutAnimStop", 1.0f}};
+constexpr Tool kTools[] = {{"bathing", "waterAnimStop", 4.125f},
+                           {"drying", "HeaterAnimStop", 2.5f},
+                           {"remove", "cutAnimStop", 1.0f}};
 
 }  // namespace
 
@@ -132,7 +136,8 @@ void SheepFinal::OnDrag() {
         }
     if (id < LoopIds.size()) AudioControl::playLoop(LoopIds[id]);
     if (EM::getDistance(Waterhit.at(id), sheep) >= 1) return;
-    if (auto* a = sheep->getComponent<Animator>(); a && (!a->enabled() || a->currentState() != kTools[id].state)) {
+    if (auto* a = sheep->getComponent<Animator>();
+        a && (!a->enabled() || a->currentState() != kTools[id].state)) {
         a->setEnabled(true);
         a->play(kTools[id].state);
     }
@@ -211,38 +216,28 @@ void SheepFinal::finalClickFun() {
     AudioControl::click();
     Arrow->setActive(false);
     showSheep(7);
-    FinalObj->setActive(true);
-    DummyPos = FinalObj->position();
-    EM::moveTo(FinalObj, FinalObj, Finalproduct, 0.5f, gameObject(), "FinalFun");
+    product_flight::bringIn(gameObject(), FinalObj, Finalproduct, DummyPos);
 }
 
 void SheepFinal::FinalFun() {
     Arrow1->setActive(true);
-    Finalproduct->setActive(true);
-    FinalObj->setPosition(DummyPos);
-    FinalObj->setActive(false);
+    product_flight::landed(FinalObj, Finalproduct, DummyPos);
 }
 
 void SheepFinal::FinalobjProduct(Obj Obj) {
     // One grooming gives one product: taps while it flies away count nothing.
     if (tweens().isTweening(Obj)) return;
     Arrow1->setActive(false);
-    Finalpos = Obj->position();
     ProgressStore& s = store();
     const std::string countKey = sheepPenRules(LevelNames).count;
     const int sheepCount = s.getInt(countKey);
     s.setInt(countKey, sheepCount <= 1 ? sheepCount + 1 : 2);
-    EM::scaleTo(Obj, 0, 0, 0, 1);
-    EM::moveTo(Obj, Obj, TopEnd, 1, gameObject(), "OnComplete2");
-    s.setInt("TotalProduct_5", std::min(s.getInt("TotalProduct_5") + 1, 4));
+    product_flight::sendToStock(gameObject(), Obj, TopEnd, Finalpos);
+    addStock(5);
 }
 
 void SheepFinal::OnComplete2() {
-    Finalproduct->setPosition(Finalpos);
-    EM::SetScale(Finalproduct, 1);
-    Finalproduct->setActive(false);
-    Step2->setActive(true);
-    Step3->setActive(false);
+    product_flight::finish(Finalproduct, Finalpos, Step2, Step3);
 }
 
 }  // namespace game

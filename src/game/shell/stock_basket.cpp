@@ -1,15 +1,25 @@
 #include "game/shell/stock_basket.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/components/ui.h"
 #include "engine/engine.h"
 #include "engine/store/progress_store.h"
 #include "game/shell/extension_methods.h"
 
 namespace game {
+
+void addStock(int product) {
+    const std::string key = "TotalProduct_" + std::to_string(product);
+    engine::store().setInt(key, std::min(engine::store().getInt(key) + 1, kStockCap));
+}
 using namespace engine;
 
 void StockBasket::describe(Describe<StockBasket>& d) {
-    d.field("Icons", &StockBasket::Icons).field("Pictures", &StockBasket::Pictures).field("Delay", &StockBasket::Delay);
+    d.field("Icons", &StockBasket::Icons)
+        .field("Pictures", &StockBasket::Pictures)
+        .field("Delay", &StockBasket::Delay);
 }
 
 std::vector<int> StockBasket::inStock() const {
@@ -26,12 +36,15 @@ void StockBasket::show(const std::vector<int>& products) {
         if (!icon) continue;
         const bool used = i < products.size();
         if (used)
-            if (auto* img = icon->getComponent<Image>()) img->sprite = Pictures[static_cast<size_t>(products[i])];
+            if (auto* img = icon->getComponent<Image>())
+                img->sprite = Pictures[static_cast<size_t>(products[i])];
         icon->setActive(used);
     }
 }
 
-void StockBasket::start() { show(inStock()); }
+void StockBasket::start() {
+    show(inStock());
+}
 
 void StockBasket::update() {
     const std::vector<int> now = inStock();

@@ -10,9 +10,14 @@
 
 namespace game {
 
+/// The most of one product the farm keeps in stock; every producer stops there.
+constexpr int kStockCap = 4;
+/// One more of product n (0..10) in stock ("TotalProduct_" n), up to kStockCap.
+void addStock(int product);
+
 class StockBasket : public engine::Behaviour {
     MEADOW_COMPONENT(StockBasket)
-public:
+  public:
     std::vector<engine::Obj> Icons;        ///< the icon slots, filled in product order
     std::vector<engine::Sprite> Pictures;  ///< one picture per product number
     float Delay = 1;                       ///< seconds between a change of stock and its showing
@@ -21,7 +26,7 @@ public:
     void update() override;
     static void describe(engine::Describe<StockBasket>& d);
 
-private:
+  private:
     std::vector<int> inStock() const;
     void show(const std::vector<int>& products);
     std::vector<int> shown_;
