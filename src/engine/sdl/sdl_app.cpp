@@ -15,8 +15,9 @@
 
 namespace engine {
 
-// sdl_window_size.cpp (apart, because the X11 headers define names that clash with ours).
+// sdl_x11.cpp (apart, because the X11 headers define names that clash with ours).
 bool realWindowSize(SDL_Window* window, int& w, int& h);
+std::function<void(const SDL_Rect&, int)> subBufferCopier(SDL_Window* window, std::string& why);
 
 namespace {
 
@@ -116,6 +117,15 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart).count();
     win.renderer = std::make_unique<SdlRenderer>(win.sdl, options_.renderer);
     SdlRenderer& renderer = *win.renderer;
+    if (options_.renderer.keepFrame) {
+        std::string why;
+        if (auto copy = subBufferCopier(win.window, why)) {
+            renderer.setSubPresent(std::move(copy));
+            // Nothing is swapped, so nothing waits for the display: the timer paces frames.
+            vsync = false;
+            log::info("presenting only what changed: {}", why);
+        }
+    }
 
     AudioSwap audioSwap;
     if (options_.sdlAudio) {

@@ -173,8 +173,20 @@ void SdlRenderer::begin(Color clear) {
     }
     const SDL_Color c = toSdl(clear);
     drawingToCanvas_ = false;
-    if (options_.keepFrame) {
-        const int w = width(), h = height();
+    clipping_ = false;
+    const int w = width(), h = height();
+    if (options_.keepFrame && subPresent_) {
+        // The back buffer is the kept frame: it is never swapped, so it holds the last one.
+        if (canvasW_ != w || canvasH_ != h) canvasValid_ = false;
+        canvasW_ = w, canvasH_ = h;
+        if (canvasValid_ && dirtySet_) {
+            clearDirty(c);
+            shownRects_.push_back(dirty_);
+            return;
+        }
+        SDL_RenderSetClipRect(r_, nullptr);
+        showWhole_ = true;
+    } else if (options_.keepFrame) {
         if (!canvas_ || canvasW_ != w || canvasH_ != h) {
             if (canvas_) SDL_DestroyTexture(canvas_);
             canvas_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -189,13 +201,7 @@ void SdlRenderer::begin(Color clear) {
         if (canvas_ && SDL_SetRenderTarget(r_, canvas_) == 0) {
             drawingToCanvas_ = true;
             if (canvasValid_ && dirtySet_) {
-                // Only the changed part: clear it and let the clip rect cut everything else.
-                SDL_RenderSetClipRect(r_, &dirty_);
-                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-                SDL_RenderFillRect(r_, &dirty_);
-                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-                dirtySet_ = false;
+                clearDirty(c);
                 return;
             }
             SDL_RenderSetClipRect(r_, nullptr);
@@ -204,6 +210,30 @@ void SdlRenderer::begin(Color clear) {
     dirtySet_ = false;
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
     SDL_RenderClear(r_);
+}
+
+void SdlRenderer::clearDirty(SDL_Color c) {
+    // Only the changed part: clear it and let the clip rect cut everything else; what lies
+    // wholly outside it is not even handed to the GPU (outsideClip).
+    SDL_RenderSetClipRect(r_, &dirty_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(r_, &dirty_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    clip_ = dirty_;
+    clipping_ = true;
+    dirtySet_ = false;
+}
+
+bool SdlRenderer::outsideClip(const Vec2 corner[4]) const {
+    if (!clipping_) return false;
+    float x0 = corner[0].x, y0 = corner[0].y, x1 = x0, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corner[i].x), y0 = std::min(y0, corner[i].y);
+        x1 = std::max(x1, corner[i].x), y1 = std::max(y1, corner[i].y);
+    }
+    return x1 <= static_cast<float>(clip_.x) || y1 <= static_cast<float>(clip_.y) ||
+           x0 >= static_cast<float>(clip_.x + clip_.w) || y0 >= static_cast<float>(clip_.y + clip_.h);
 }
 
 void SdlRenderer::setDirtyRect(float x, float y, float w, float h) {
@@ -215,6 +245,11 @@ void SdlRenderer::setDirtyRect(float x, float y, float w, float h) {
 
 void SdlRenderer::end() {
     flushBatch();
+    clipping_ = false;
+    if (options_.keepFrame && subPresent_) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        canvasValid_ = true;
+    }
     if (drawingToCanvas_) {
         // Shown by present() (or a screenshot): a frame drawn in several parts is copied once.
         SDL_RenderSetClipRect(r_, nullptr);
@@ -233,8 +268,26 @@ void SdlRenderer::showCanvas(bool evenIfShown) {
 }
 
 void SdlRenderer::present() {
+    if (options_.keepFrame && subPresent_) {
+        SDL_RenderFlush(r_);
+        const int h = height();
+        if (showWhole_)
+            subPresent_({0, 0, width(), h}, h);
+        else
+            for (const SDL_Rect& rect : shownRects_) subPresent_(rect, h);
+        shownRects_.clear();
+        showWhole_ = false;
+        return;
+    }
     showCanvas();
     SDL_RenderPresent(r_);
+}
+
+void SdlRenderer::setSubPresent(std::function<void(const SDL_Rect&, int)> copy) {
+    subPresent_ = std::move(copy);
+    canvasValid_ = false;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
 }
 
 void SdlRenderer::flushBatch() {
@@ -451,6 +504,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
 }
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
+    if (outsideClip(q.corner)) return;
     const Picture* p = picture(q.sprite, q.pixelScale, false);
     if (!p || !p->tex) return;
     pushQuad(p->tex, q.corner, q.uv, q.color);
@@ -458,6 +512,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
 
 void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {
     if (w <= 0 || h <= 0 || c.a <= 0) return;
+    const Vec2 corner[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    if (outsideClip(corner)) return;
     flushBatch();
     const SDL_Color col = toSdl(c);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);

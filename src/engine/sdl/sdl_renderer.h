@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -64,6 +65,11 @@ class SdlRenderer : public RenderBackend {
 
     /// Shows the frame (windows); a no-op for surface renderers.
     void present();
+    /// Presents by copying the changed rects of the back buffer to the window (copy: a rect in
+    /// output pixels, the output height) instead of swapping; with keepFrame, the back buffer
+    /// is then the kept frame. For CPU rasterisers, where every copied pixel costs.
+    void setSubPresent(std::function<void(const SDL_Rect&, int)> copy);
+    bool presentsChangedRectsOnly() const { return options_.keepFrame && subPresent_ != nullptr; }
     /// With keepFrame: copies the kept frame to the output if it changed since the last copy (or
     /// always, evenIfShown). present() and screenshots do it themselves.
     void showCanvas(bool evenIfShown = false);
@@ -119,6 +125,9 @@ class SdlRenderer : public RenderBackend {
     };
 
     void flushBatch();
+    void clearDirty(SDL_Color c);
+    // Whether a quad lies wholly outside the changed rect being redrawn.
+    bool outsideClip(const Vec2 corner[4]) const;
     void pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c);
     // The texture to draw sprite s with at this pixel scale (the placeholder when it is missing).
     const Picture* picture(Sprite s, float pixelScale, bool keepPixels);
@@ -163,6 +172,11 @@ class SdlRenderer : public RenderBackend {
     SDL_Rect dirty_{};
     bool drawingToCanvas_ = false;
     bool canvasPending_ = false;  // drawn, not yet copied to the screen
+    std::function<void(const SDL_Rect&, int)> subPresent_;
+    std::vector<SDL_Rect> shownRects_;  // redrawn since the last present (subPresent_)
+    bool showWhole_ = false;
+    bool clipping_ = false;
+    SDL_Rect clip_{};
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
 
     std::vector<SDL_Vertex> batchVerts_;

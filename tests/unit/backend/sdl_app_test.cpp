@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/register.h"
 #include "engine/sdl/sdl_app.h"
+#include "x11_grab.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -186,5 +187,78 @@ TEST_F(SdlAppTest, AFullscreenRequestNobodyCarriesOutLeavesTheViewAtTheWindowsSi
     EXPECT_EQ(outW, 1000);
     EXPECT_EQ(outH, 562);
 }
+
+}  // namespace
+
+namespace {
+
+// Frames that change a small part of the screen redraw and present only that part. On a real X
+// display (the window test runs it under Xvfb), what the window system shows after many such
+// frames must equal the same picture drawn whole: with the back buffer kept and copied in parts
+// (partial presents), and with the kept frame texture swapped whole.
+class PartialRedrawTest : public SdlAppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PartialRedrawTest, WhatTheWindowShowsAfterPartialRedrawsIsTheWholeFrame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || std::getenv("MEADOW_X11_TEST") == nullptr)
+        GTEST_SKIP() << "needs an X display (ctest window.partial_redraw)";
+    EnvVar video("SDL_VIDEODRIVER", "x11");
+    EnvVar partial("MEADOW_PARTIAL_PRESENT", GetParam());
+    e->world().create("Main Camera")->addComponent<Camera>()->background = {0.2f, 0.4f, 0.9f, 1};
+    Obj canvas = e->world().create("Canvas");
+    canvas->setLocalScale({0.01f, 0.01f, 1});
+    Obj bg = e->world().create("Background", canvas);
+    bg->setSize({1920, 1080});
+    bg->addComponent<Image>()->sprite = Sprite::named("home_bg");
+    Obj mover = e->world().create("Mover", canvas);
+    mover->setSize({200, 200});
+    mover->addComponent<Image>()->sprite = Sprite::named("coin");
+    Obj spinner = e->world().create("Spinner", canvas);
+    spinner->setSize({160, 160});
+    spinner->setLocalPosition({300, -200, 0});
+    spinner->addComponent<Image>()->sprite = Sprite::named("sparkle");
+
+    SdlAppOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.maxFrames = 44;
+    o.renderer.keepFrame = true;
+    SDL_Window* window = nullptr;
+    bool partialPresents = false;
+    o.onReady = [&](SdlRenderer& r) {
+        window = SDL_RenderGetWindow(r.sdl());
+        partialPresents = r.presentsChangedRectsOnly();
+    };
+    SdlApp app(o);
+    WindowPixels afterParts, whole;
+    bool grabbed = true;
+    const int code = app.run(*e, [&] {
+        const int f = app.framesRun();
+        if (f < 30) {
+            // Moves and turns over the background; still from frame 30 on.
+            mover->setLocalPosition({-600.0f + 37.3f * static_cast<float>(f), 100.0f - 9.1f * static_cast<float>(f), 0});
+            spinner->setLocalRotation(7.7f * static_cast<float>(f));
+        }
+        if (f == 40) {
+            grabbed = grabbed && grabWindow(window, afterParts);
+            e->requestRedraw();
+        }
+        if (f == 43) grabbed = grabbed && grabWindow(window, whole);
+    });
+    ASSERT_EQ(code, 0) << app.error();
+    if (std::string(GetParam()) == "1" && !partialPresents)
+        GTEST_SKIP() << "this GL driver cannot copy part of the back buffer";
+    ASSERT_TRUE(grabbed) << "the window could not be read";
+    ASSERT_EQ(afterParts.w, whole.w);
+    ASSERT_EQ(afterParts.h, whole.h);
+    size_t differ = 0, firstAt = 0;
+    for (size_t i = 0; i < whole.rgb.size(); ++i)
+        if (std::abs(int{afterParts.rgb[i]} - int{whole.rgb[i]}) > 2 && differ++ == 0) firstAt = i / 3;
+    EXPECT_EQ(differ, 0u) << "first at x " << firstAt % static_cast<size_t>(whole.w) << ", y "
+                          << firstAt / static_cast<size_t>(whole.w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presents, PartialRedrawTest, ::testing::Values("1", "0"),
+                         [](const auto& info) { return std::string(info.param) == "1" ? "BackBufferInParts" : "KeptFrameSwappedWhole"; });
 
 }  // namespace
