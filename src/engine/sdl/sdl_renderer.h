@@ -92,6 +92,8 @@ class SdlRenderer : public RenderBackend {
         SDL_Surface* pixels = nullptr;  // kept only for pictures used as erase-mask covers
         int w = 0, h = 0;
         uint64_t lastFrame = 0;
+        bool opaque = false;            // every pixel fully opaque: drawn without blending
+        mutable bool blending = true;   // the texture's blend mode now
     };
     struct TextKey {
         std::string text;
@@ -126,6 +128,12 @@ class SdlRenderer : public RenderBackend {
 
     void flushBatch();
     void clearDirty(SDL_Color c);
+    // Fills wait until something else is drawn: an opaque picture that covers the whole area
+    // being drawn hides them, and then they cost nothing (the clear and the camera's
+    // background under a full-screen background picture).
+    void fill(const SDL_FRect& rect, SDL_Color c, SDL_BlendMode mode);
+    void drawPendingFills();
+    bool coversDrawArea(const Vec2 corner[4]) const;
     // Whether a quad lies wholly outside the changed rect being redrawn.
     bool outsideClip(const Vec2 corner[4]) const;
     void pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c);
@@ -177,6 +185,13 @@ class SdlRenderer : public RenderBackend {
     bool showWhole_ = false;
     bool clipping_ = false;
     SDL_Rect clip_{};
+    SDL_FRect drawArea_{};  // what this pass draws into: the clip rect or the whole output
+    struct PendingFill {
+        SDL_FRect rect;
+        SDL_Color color;
+        SDL_BlendMode mode;
+    };
+    std::vector<PendingFill> pendingFills_;
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
 
     std::vector<SDL_Vertex> batchVerts_;
