@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,10 @@ int writer(const std::string& path) {
         e.frame(1.0f / 60.0f);  // the store hands this frame's writes to its writer thread here
         std::printf("%d\n", frame);
         std::fflush(stdout);
-        due += period;
+        // Paced as the window paces: a frame late because the machine was busy is not followed
+        // by a burst of frames to catch up (which would hand the store several frames in the
+        // same millisecond, faster than any commit).
+        due = std::max(due + period, std::chrono::steady_clock::now());
         std::this_thread::sleep_until(due);
     }
 }
