@@ -191,13 +191,17 @@ void PicturePreparer::request(const PictureJob& job, bool urgent) {
     wake_.notify_one();
 }
 
-void PicturePreparer::releaseReady() {
+void PicturePreparer::releaseReady(const std::unordered_set<uint64_t>* keep) {
     std::lock_guard lock(m_);
-    for (auto& [k, r] : ready_) {
-        SDL_FreeSurface(r.surface);
-        known_.erase(k);
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        if (keep && keep->count(it->first)) {
+            ++it;
+            continue;
+        }
+        SDL_FreeSurface(it->second.surface);
+        known_.erase(it->first);
+        it = ready_.erase(it);
     }
-    ready_.clear();
 }
 
 void PicturePreparer::releaseStale(double seconds) {
@@ -261,13 +265,18 @@ bool PicturePreparer::pending(uint64_t key) const {
            std::any_of(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == key; });
 }
 
-void PicturePreparer::cancelQueued() {
+void PicturePreparer::cancelQueued(const std::unordered_set<uint64_t>* keep) {
     std::lock_guard lock(m_);
-    for (const Queued& q : queue_) {
+    std::deque<Queued> kept;
+    for (Queued& q : queue_) {
+        if (keep && keep->count(q.job.key)) {
+            kept.push_back(std::move(q));
+            continue;
+        }
         known_.erase(q.job.key);
         keepWanted_.erase(q.job.key);
     }
-    queue_.clear();
+    queue_.swap(kept);
     done_.notify_all();
 }
 

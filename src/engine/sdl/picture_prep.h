@@ -51,10 +51,11 @@ public:
     SDL_Surface* take(uint64_t key, bool wait);
     /// True while key is queued or running.
     bool pending(uint64_t key) const;
-    /// Drops queued jobs that did not start (a scene change makes them stale).
-    void cancelQueued();
-    /// Frees prepared surfaces that nobody took.
-    void releaseReady();
+    /// Drops queued jobs that did not start (a scene change makes them stale), but those of the
+    /// keys in keep.
+    void cancelQueued(const std::unordered_set<uint64_t>* keep = nullptr);
+    /// Frees prepared surfaces that nobody took, but those of the keys in keep.
+    void releaseReady(const std::unordered_set<uint64_t>* keep = nullptr);
     /// Frees prepared surfaces nobody took within `seconds` (a guess at a size that was not drawn).
     void releaseStale(double seconds);
     /// Pictures read from the cache folder and rasterised, since start (for logs and tests).

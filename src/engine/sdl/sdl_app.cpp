@@ -102,6 +102,27 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(win.window, 320, 180);
+
+    AudioSwap audioSwap;
+    if (options_.sdlAudio) {
+        auto audio = std::make_unique<SdlAudio>();
+        if (auto* old = e.audio().recorded()) audio->events = *old;
+        e.audio().stopAll();
+        e.setAudio(std::move(audio));
+        audioSwap.engine = &e;
+    }
+    // The renderer's picture workers start before its GL context: what the first frame shows is
+    // read or rasterised while the driver starts.
+    win.renderer = std::make_unique<SdlRenderer>(nullptr, options_.renderer);
+    SdlRenderer& renderer = *win.renderer;
+    if (options_.beforeRenderer) {
+        int pw = w, ph = h;
+        SDL_GetWindowSizeInPixels(win.window, &pw, &ph);
+        renderer.setOutputSizeHint(pw, ph);
+        e.setOutputSize(pw, ph);
+        options_.beforeRenderer(renderer);
+    }
+
     const auto rendererStart = std::chrono::steady_clock::now();
     win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.sdl) {
@@ -115,8 +136,10 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     log::info("window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?", vsync ? " with vsync" : "");
     const double rendererMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart).count();
-    win.renderer = std::make_unique<SdlRenderer>(win.sdl, options_.renderer);
-    SdlRenderer& renderer = *win.renderer;
+    renderer.attach(win.sdl);
+    // A scene loaded before the renderer existed counts as requested now: its "ready in" is the
+    // time it takes beyond the window's start ("first frame presented" has the whole start-up).
+    e.scenes().restartShownClock();
     if (options_.renderer.keepFrame) {
         std::string why;
         if (auto copy = subBufferCopier(win.window, why)) {
@@ -127,14 +150,6 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         }
     }
 
-    AudioSwap audioSwap;
-    if (options_.sdlAudio) {
-        auto audio = std::make_unique<SdlAudio>();
-        if (auto* old = e.audio().recorded()) audio->events = *old;
-        e.audio().stopAll();
-        e.setAudio(std::move(audio));
-        audioSwap.engine = &e;
-    }
     RenderBackend* previousBackend = e.renderBackend();
     if (options_.onReady) options_.onReady(renderer);
 

@@ -97,14 +97,29 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SdlRendererOptions options) : r_(r), o
     regularFontPath_ = explicitFont ? fontPath_ : findFont({}, false);
     if (fontPath_.empty())
         log::warn("no font found (install fonts-quicksand or set MEADOW_FONT): texts are not drawn");
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
-        maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     batchVerts_.reserve(kMaxBatchQuads * 4);
     batchIndices_.reserve(kMaxBatchQuads * 6);
     if (options_.prepareThreads > 0)
         prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
+    if (r_) {
+        SDL_Renderer* given = r_;
+        r_ = nullptr;
+        attach(given);
+    }
+}
+
+void SdlRenderer::attach(SDL_Renderer* r) {
+    if (r_ || !r) return;
+    r_ = r;
+    const int assumed = maxTexture_;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
+        maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
+    if (maxTexture_ != assumed && prep_) {
+        // What was prepared for a larger texture limit than this renderer has is made again.
+        prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -148,12 +163,14 @@ void SdlRenderer::checkCatalogue() {
 }
 
 int SdlRenderer::width() const {
+    if (!r_) return hintW_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     return w;
 }
 
 int SdlRenderer::height() const {
+    if (!r_) return hintH_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     return h;
@@ -342,13 +359,7 @@ const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float buc
     return best;
 }
 
-void SdlRenderer::beginPreparing() {
-    needed_.clear();
-    if (!prep_) return;
-    // What the last scene asked for in the background is stale now.
-    prep_->cancelQueued();
-    prep_->releaseReady();
-}
+void SdlRenderer::beginPreparing() { needed_.clear(); }
 
 void SdlRenderer::preparePicture(Sprite s, float pixelScale, bool visible) {
     if (!s) return;
@@ -365,6 +376,12 @@ void SdlRenderer::preparePicture(Sprite s, float pixelScale, bool visible) {
 }
 
 void SdlRenderer::endPreparing() {
+    if (prep_) {
+        // What was asked for in the background and the new scene does not hold is stale now;
+        // what it holds and was prepared before it came in (at start-up, say) is used.
+        prep_->cancelQueued(&needed_);
+        prep_->releaseReady(&needed_);
+    }
     // Pictures the new scene does not hold go, so a tour of every scene does not keep them all.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->first == kCheckerKey || needed_.count(it->first) || it->second.lastFrame + 2 >= frame_) {
@@ -471,7 +488,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
         }
         if (!surf) {
             prep_->request(jobFor(s.id, bucket), true);
-            surf = prep_->take(key, true);  // only this one: the others go on in parallel
+            surf = prep_->take(key, true);
         }
     }
     if (!surf) surf = rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y));

@@ -36,12 +36,18 @@ struct SdlRendererOptions {
 
 class SdlRenderer : public RenderBackend {
   public:
-    /// Draws into r, which the caller owns and keeps alive for this object's lifetime.
+    /// Draws into r, which the caller owns and keeps alive for this object's lifetime. With r
+    /// null, only pictures can be prepared (at the output size setOutputSizeHint gives) until
+    /// attach(): a window starts on the first scene's pictures while its GL context is made.
     explicit SdlRenderer(SDL_Renderer* r, SdlRendererOptions options = {});
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    /// The renderer to draw into from now on (once, when the constructor had none).
+    void attach(SDL_Renderer* r);
+    /// Output size in pixels while no renderer is attached.
+    void setOutputSizeHint(int w, int h) { hintW_ = w, hintH_ = h; }
     int width() const override;
     int height() const override;
     void begin(Color clear) override;
@@ -148,6 +154,7 @@ class SdlRenderer : public RenderBackend {
     SdlRendererOptions options_;
     std::string fontPath_, regularFontPath_;
     int maxTexture_ = 8192;
+    int hintW_ = 1, hintH_ = 1;
     uint64_t frame_ = 0;
     std::string catalogueRoot_;
 

@@ -465,3 +465,37 @@ TEST_F(KeptFrameTest, StillFramesDrawNothingAndAMovedPictureLeavesNoTrail) {
     draw();
     EXPECT_TRUE(e->drewLastFrame());
 }
+
+// A window starts on its first scene's pictures before its renderer exists; the first frame
+// then draws what the workers made, and a scene change keeps what the new scene holds.
+TEST_F(RenderTest, PicturesPreparedBeforeTheRendererExistsAreWhatTheFirstFrameDraws) {
+    e->setRenderBackend(nullptr);
+    image("white", {-300, 0}, {200, 200}, kRed);
+    image("halves", {300, 0}, {256, 128});
+    SdlRendererOptions o;
+    o.prepareThreads = 2;
+    auto owned = std::make_unique<SdlRenderer>(nullptr, o);
+    SdlRenderer& early = *owned;
+    early.setOutputSizeHint(1920, 1080);
+    e->render().prepare(early);
+    ASSERT_NE(early.preparer(), nullptr);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    early.attach(sdl);
+    e->setRenderBackend(&early);
+    e->runFrames(1);  // prepares the scene again, as a window's first frame does, and draws it
+    EXPECT_EQ(early.preparer()->rasterised(), 2) << "each picture made once, before the renderer";
+    EXPECT_EQ(early.pictureCacheSize(), 2u);
+    auto pixel = [&](int x, int y) {
+        SDL_Color c;
+        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
+        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(near(pixel(660, 540), kRed));
+    e->setRenderBackend(nullptr);
+    owned.reset();  // its textures go before their renderer
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
