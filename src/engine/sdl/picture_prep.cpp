@@ -37,8 +37,10 @@ SDL_Surface* toPictureFormat(SDL_Surface* s) {
 }
 
 // Sets the root width/height of an SVG text so it rasterises at w x h; keeps (or adds) the
-// viewBox so the drawing scales with it.
-std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
+// viewBox so the drawing scales with it. With cropW > 0 only the columns cropX .. cropX + cropW
+// (in natural units) are drawn, stretched over the w x h canvas.
+std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH, float cropX = 0,
+                      float cropW = 0) {
     const size_t open = svg.find("<svg");
     if (open == std::string::npos) return svg;
     const size_t close = svg.find('>', open);
@@ -46,12 +48,32 @@ std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int na
     std::string tag = svg.substr(open, close - open);
     static const std::regex width(R"((\s)width\s*=\s*("[^"]*"|'[^']*'))");
     static const std::regex height(R"((\s)height\s*=\s*("[^"]*"|'[^']*'))");
-    const bool hasViewBox = tag.find("viewBox") != std::string::npos;
+    static const std::regex viewBox(R"((\s)viewBox\s*=\s*("[^"]*"|'[^']*'))");
+    static const std::regex aspect(R"((\s)preserveAspectRatio\s*=\s*("[^"]*"|'[^']*'))");
+    std::smatch vb;
+    const bool hasViewBox = std::regex_search(tag, vb, viewBox);
     tag = std::regex_replace(tag, width, "");
     tag = std::regex_replace(tag, height, "");
     std::string attrs = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
-    if (!hasViewBox)
+    if (cropW > 0) {
+        float box[4] = {0, 0, static_cast<float>(naturalW), static_cast<float>(naturalH)};
+        if (hasViewBox) {
+            std::string numbers = vb[2].str().substr(1, vb[2].length() - 2);
+            std::replace(numbers.begin(), numbers.end(), ',', ' ');
+            std::istringstream in(numbers);
+            float v[4];
+            if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0) std::copy(v, v + 4, box);
+        }
+        const float unit = box[2] / static_cast<float>(std::max(naturalW, 1));  // viewBox units per natural one
+        char crop[160];
+        std::snprintf(crop, sizeof crop, " viewBox=\"%.4f %.4f %.4f %.4f\" preserveAspectRatio=\"none\"",
+                      box[0] + cropX * unit, box[1], cropW * unit, box[3]);
+        tag = std::regex_replace(tag, viewBox, "");
+        tag = std::regex_replace(tag, aspect, "");
+        attrs += crop;
+    } else if (!hasViewBox) {
         attrs += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    }
     tag.insert(4, attrs);
     return svg.substr(0, open) + tag + svg.substr(close);
 }
@@ -121,6 +143,15 @@ SDL_Surface* decode(const std::vector<uint32_t>& in) {
 
 }  // namespace
 
+void rasterSize(const PictureJob& job, int& w, int& h, float& scale) {
+    scale = job.bucket;
+    const int longest = std::max(job.naturalW, job.naturalH);
+    if (static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
+        scale = static_cast<float>(job.maxTexture) / static_cast<float>(longest);
+    w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalW) * scale)));
+    h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalH) * scale)));
+}
+
 SDL_Surface* rasterisePicture(const PictureJob& job) {
     if (!endsWith(job.path, ".svg")) return toPictureFormat(IMG_Load(job.path.c_str()));
     std::ifstream f(job.path, std::ios::binary);
@@ -130,13 +161,17 @@ SDL_Surface* rasterisePicture(const PictureJob& job) {
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    float scale = job.bucket;
-    const int longest = std::max(job.naturalW, job.naturalH);
-    if (static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
-        scale = static_cast<float>(job.maxTexture) / static_cast<float>(longest);
-    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalW) * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalH) * scale)));
-    const std::string svg = resizeSvg(ss.str(), w, h, job.naturalW, job.naturalH);
+    int w = 1, h = 1;
+    float scale = 1;
+    rasterSize(job, w, h, scale);
+    std::string svg;
+    if (job.tileW > 0) {
+        // The strip's pixel columns, as a slice of the viewBox: neighbouring strips meet exactly.
+        svg = resizeSvg(ss.str(), job.tileW, h, job.naturalW, job.naturalH, static_cast<float>(job.tileX) / scale,
+                        static_cast<float>(job.tileW) / scale);
+    } else {
+        svg = resizeSvg(ss.str(), w, h, job.naturalW, job.naturalH);
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "SVG");
     if (s && (s->w <= 0 || s->h <= 0)) {
@@ -292,6 +327,8 @@ std::string PicturePreparer::cacheFile(const PictureJob& job) const {
     for (uint64_t v : {static_cast<uint64_t>(size), static_cast<uint64_t>(stamp),
                        static_cast<uint64_t>(job.bucket * 1000), static_cast<uint64_t>(job.maxTexture)})
         h = fnv(&v, sizeof v, h);
+    if (job.tileW > 0)
+        for (uint64_t v : {static_cast<uint64_t>(job.tileX), static_cast<uint64_t>(job.tileW)}) h = fnv(&v, sizeof v, h);
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.mpx", static_cast<unsigned long long>(h));
     return (fs::path(cacheDir_) / name).string();

@@ -27,7 +27,13 @@ struct PictureJob {
     float bucket = 1;   ///< rasterising scale (SVG only)
     int naturalW = 0, naturalH = 0;
     int maxTexture = 8192;
+    /// A strip of the picture: columns tileX .. tileX + tileW of the rasterised picture (SVG
+    /// only); tileW 0 is the whole picture.
+    int tileX = 0, tileW = 0;
 };
+
+/// The size the whole picture of job is rasterised at (before any strip is cut), and its scale.
+void rasterSize(const PictureJob& job, int& w, int& h, float& scale);
 
 /// Rasterises one picture as ARGB8888 (SVGs at bucket x natural size, capped at maxTexture);
 /// null with SDL_GetError() set on failure. Safe on any thread.

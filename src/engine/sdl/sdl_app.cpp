@@ -24,6 +24,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr Uint32 kHiddenDelayMs = 100;  // a minimised game wakes ten times a second, not sixty
 constexpr SDL_FingerID kNoFinger = -1;
+constexpr double kUploadAheadMs = 4.0;  // of a 16.7 ms frame
 
 // Owns the window objects, so every way out of run() releases them in the right order.
 struct Window {
@@ -323,6 +324,9 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                 renderer.warmCatalogue();
             }
         }
+        // Strips of a wide picture that are not on screen yet go to the GPU a few at a time,
+        // after the frame was shown.
+        if (!hidden) renderer.uploadAhead(kUploadAheadMs);
         if (e.input().sceneEpoch() != shownEpoch) {
             shownEpoch = e.input().sceneEpoch();
             sceneShownAt = SDL_GetTicks();

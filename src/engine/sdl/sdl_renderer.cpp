@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,10 @@ constexpr std::array<float, 8> kScaleBuckets{0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0
 constexpr uint64_t kCheckerKey = ~0ull;
 constexpr size_t kMaxBatchQuads = 2048;
 constexpr uint64_t kMaskIdleFrames = 300;  // a mask not drawn this long frees its texture
+// Pictures wider than this are cut into strips of kStripWidth pixels (the market's street is
+// 5,120 px wide at full scale, a third of it on screen at a time).
+constexpr int kStripsFrom = 2048;
+constexpr int kStripWidth = 1024;
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
@@ -335,15 +340,35 @@ SDL_Surface* SdlRenderer::rasterise(const std::string& path, float bucket, int n
     return rasterisePicture({0, path, bucket, naturalW, naturalH, maxTexture_});
 }
 
-uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg) {
-    // PNGs are used as they are: one texture for every scale.
-    return (static_cast<uint64_t>(spriteId) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0);
+uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg, int strip) {
+    // PNGs are used as they are: one texture for every scale. Strips count from 1 in bits 8..15.
+    return (static_cast<uint64_t>(spriteId) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0) |
+           (strip >= 0 ? static_cast<uint64_t>(strip + 1) << 8 : 0);
 }
 
-PictureJob SdlRenderer::jobFor(int32_t spriteId, float bucket) const {
+PictureJob SdlRenderer::jobFor(int32_t spriteId, float bucket, int strip) const {
     const SpriteAsset& a = Assets::sprite(spriteId);
-    return {pictureKey(spriteId, bucket, endsWith(a.path, ".svg")), a.path, bucket, static_cast<int>(a.sizePx.x),
-            static_cast<int>(a.sizePx.y), maxTexture_};
+    PictureJob job{pictureKey(spriteId, bucket, endsWith(a.path, ".svg"), strip), a.path, bucket,
+                   static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y), maxTexture_};
+    if (strip >= 0) {
+        const Strips st = strips(spriteId, bucket);
+        job.tileX = strip * kStripWidth;
+        job.tileW = std::min(kStripWidth, st.fullW - job.tileX);
+    }
+    return job;
+}
+
+SdlRenderer::Strips SdlRenderer::strips(int32_t spriteId, float bucket) const {
+    // Only where pictures are prepared ahead (windows); the headless renderer draws them whole.
+    if (!prep_) return {};
+    const SpriteAsset& a = Assets::sprite(spriteId);
+    if (a.missing || !endsWith(a.path, ".svg")) return {};
+    PictureJob whole{0, a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y), maxTexture_};
+    int w = 0, h = 0;
+    float scale = 1;
+    rasterSize(whole, w, h, scale);
+    if (w <= kStripsFrom) return {};
+    return {w, (w + kStripWidth - 1) / kStripWidth};
 }
 
 const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float bucket) {
@@ -359,20 +384,60 @@ const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float buc
     return best;
 }
 
-void SdlRenderer::beginPreparing() { needed_.clear(); }
+void SdlRenderer::beginPreparing() {
+    needed_.clear();
+    ahead_.clear();
+}
+
+void SdlRenderer::uploadAhead(double budgetMs) {
+    if (!prep_ || !r_ || ahead_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (!ahead_.empty()) {
+        const uint64_t key = ahead_.front();
+        if (pictures_.count(key) || !needed_.count(key)) {
+            ahead_.pop_front();  // drawn meanwhile, or no longer wanted
+            continue;
+        }
+        if (prep_->pending(key)) return;  // not made yet: a later frame
+        ahead_.pop_front();
+        SDL_Surface* surf = prep_->take(key, false);
+        if (!surf) continue;  // failed or released: made when it is drawn
+        Picture& p = pictures_[key];
+        p.tex = SDL_CreateTextureFromSurface(r_, surf);
+        if (p.tex) {
+            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+            p.w = surf->w;
+            p.h = surf->h;
+            p.lastFrame = frame_;
+        } else {
+            pictures_.erase(key);  // tried again when drawn, with the warning then
+        }
+        SDL_FreeSurface(surf);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+            return;
+    }
+}
 
 void SdlRenderer::preparePicture(Sprite s, float pixelScale, bool visible) {
     if (!s) return;
     checkCatalogue();
     const SpriteAsset& a = Assets::sprite(s.id);
     if (a.missing) return;
-    const PictureJob job = jobFor(s.id, scaleBucket(pixelScale));
-    needed_.insert(job.key);
-    if (!prep_ || pictures_.count(job.key)) return;
-    // What shows at once is made now, in parallel; the rest only goes to the cache folder, so a
-    // scene's later steps cost no memory until they appear.
-    if (visible) prep_->request(job, true);
-    else prep_->warm(job);
+    const float bucket = scaleBucket(pixelScale);
+    const Strips st = strips(s.id, bucket);
+    for (int strip = st.count > 0 ? 0 : -1; strip < st.count || strip < 0; ++strip) {
+        const PictureJob job = jobFor(s.id, bucket, strip);
+        needed_.insert(job.key);
+        if (prep_ && !pictures_.count(job.key)) {
+            // What shows at once is made now, in parallel; the rest only goes to the cache
+            // folder, so a scene's later steps cost no memory until they appear.
+            if (visible) prep_->request(job, true);
+            else prep_->warm(job);
+            if (visible && strip >= 0) ahead_.push_back(job.key);
+        }
+        if (strip < 0) break;
+    }
 }
 
 void SdlRenderer::endPreparing() {
@@ -401,7 +466,11 @@ void SdlRenderer::warmCatalogue() {
     const float bucket = scaleBucket(static_cast<float>(height()) / 1080.0f);
     for (size_t i = 0; i < Assets::spriteCount(); ++i) {
         const SpriteAsset& a = Assets::sprite(static_cast<int32_t>(i));
-        if (!a.missing && endsWith(a.path, ".svg")) prep_->warm(jobFor(static_cast<int32_t>(i), bucket));
+        if (a.missing || !endsWith(a.path, ".svg")) continue;
+        const int32_t id = static_cast<int32_t>(i);
+        const Strips st = strips(id, bucket);
+        if (st.count == 0) prep_->warm(jobFor(id, bucket));
+        for (int strip = 0; strip < st.count; ++strip) prep_->warm(jobFor(id, bucket, strip));
     }
 }
 
@@ -458,7 +527,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
     return &p;
 }
 
-const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, bool keepPixels) {
+const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, bool keepPixels, int strip) {
     if (!s) return nullptr;
     const float bucket = scaleBucket(pixelScale);
     const SpriteAsset& a = Assets::sprite(s.id);
@@ -468,7 +537,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
         return placeholder(bucket, keepPixels);
     }
     const bool svg = endsWith(a.path, ".svg");
-    const uint64_t key = pictureKey(s.id, bucket, svg);
+    const uint64_t key = pictureKey(s.id, bucket, svg, strip);
     auto it = pictures_.find(key);
     if (it != pictures_.end() && (!keepPixels || it->second.pixels || !it->second.tex)) {
         if (!it->second.tex) return placeholder(bucket, keepPixels);  // failed before
@@ -478,7 +547,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
     SDL_Surface* surf = nullptr;
     if (prep_ && (it == pictures_.end() || !it->second.tex)) {
         surf = prep_->take(key, false);
-        if (!surf && svg && !keepPixels) {
+        if (!surf && svg && !keepPixels && strip < 0) {
             // The same picture at another scale (a pop-in growing, a zoom) stands in for a few
             // frames while the sharp one is made in the background.
             if (const Picture* other = otherBucket(s.id, bucket)) {
@@ -487,11 +556,11 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
             }
         }
         if (!surf) {
-            prep_->request(jobFor(s.id, bucket), true);
+            prep_->request(jobFor(s.id, bucket, strip), true);
             surf = prep_->take(key, true);
         }
     }
-    if (!surf) surf = rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y));
+    if (!surf) surf = rasterisePicture(jobFor(s.id, bucket, strip));
     if (!surf) {
         warnOnce(a.name, std::string("cannot be loaded (") + IMG_GetError() + ")");
         pictures_[key];  // remembered as failed
@@ -522,9 +591,42 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
     if (outsideClip(q.corner)) return;
+    if (q.sprite && prep_) {
+        const Strips st = strips(q.sprite.id, scaleBucket(q.pixelScale));
+        if (st.count > 0) return drawStrips(q, st);
+    }
     const Picture* p = picture(q.sprite, q.pixelScale, false);
     if (!p || !p->tex) return;
     pushQuad(p->tex, q.corner, q.uv, q.color);
+}
+
+void SdlRenderer::drawStrips(const QuadDraw& q, const Strips& st) {
+    // u runs along the edges 0-1 and 3-2 of a quad (the render system cuts fills that way); each
+    // strip draws the part of the quad its columns cover, and only strips on screen are fetched.
+    const float ua = q.uv[0].x, ub = q.uv[1].x;
+    if (std::abs(ub - ua) < 1e-6f) return;
+    const float lo = std::min(ua, ub), hi = std::max(ua, ub);
+    const float W = static_cast<float>(width()), H = static_cast<float>(height());
+    auto along = [](Vec2 a, Vec2 b, float t) { return Vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    for (int k = 0; k < st.count; ++k) {
+        const float a = static_cast<float>(k * kStripWidth) / static_cast<float>(st.fullW);
+        const float b = static_cast<float>(std::min((k + 1) * kStripWidth, st.fullW)) / static_cast<float>(st.fullW);
+        const float u0 = std::max(a, lo), u1 = std::min(b, hi);
+        if (u1 <= u0) continue;
+        const float t0 = (u0 - ua) / (ub - ua), t1 = (u1 - ua) / (ub - ua);
+        const Vec2 c[4] = {along(q.corner[0], q.corner[1], t0), along(q.corner[0], q.corner[1], t1),
+                           along(q.corner[3], q.corner[2], t1), along(q.corner[3], q.corner[2], t0)};
+        float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
+        for (const Vec2& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        if (x1 <= 0 || y1 <= 0 || x0 >= W || y0 >= H || outsideClip(c)) continue;
+        const float s0 = (u0 - a) / (b - a), s1 = (u1 - a) / (b - a);
+        const Vec2 uv[4] = {{s0, q.uv[0].y + (q.uv[1].y - q.uv[0].y) * t0},
+                            {s1, q.uv[0].y + (q.uv[1].y - q.uv[0].y) * t1},
+                            {s1, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t1},
+                            {s0, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t0}};
+        const Picture* p = picture(q.sprite, q.pixelScale, false, k);
+        if (p && p->tex) pushQuad(p->tex, c, uv, q.color);
+    }
 }
 
 void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {

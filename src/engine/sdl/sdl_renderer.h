@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -63,6 +64,10 @@ class SdlRenderer : public RenderBackend {
     void preparePicture(Sprite s, float pixelScale, bool visible) override;
     void endPreparing() override;
     void setDirtyRect(float x, float y, float w, float h) override;
+    /// Uploads pictures of the scene shown that were prepared but not drawn yet (the strips of a
+    /// wide background off the screen), for up to about budgetMs; a window calls it after a
+    /// present, so that they are on the GPU before they scroll into view.
+    void uploadAhead(double budgetMs);
     /// Fills the picture cache folder in the background with every picture of the catalogue at
     /// the scale the output shows reference pixels at (start-up, after the first frame).
     void warmCatalogue();
@@ -98,6 +103,12 @@ class SdlRenderer : public RenderBackend {
         SDL_Surface* pixels = nullptr;  // kept only for pictures used as erase-mask covers
         int w = 0, h = 0;
         uint64_t lastFrame = 0;
+    };
+    // A picture wider than a texture should be is kept as strips (tiles) side by side; a frame
+    // uploads only the strips it shows.
+    struct Strips {
+        int fullW = 0;  // pixels of the whole picture at its scale
+        int count = 0;  // 0: kept whole
     };
     struct TextKey {
         std::string text;
@@ -136,11 +147,13 @@ class SdlRenderer : public RenderBackend {
     bool outsideClip(const Vec2 corner[4]) const;
     void pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c);
     // The texture to draw sprite s with at this pixel scale (the placeholder when it is missing).
-    const Picture* picture(Sprite s, float pixelScale, bool keepPixels);
+    const Picture* picture(Sprite s, float pixelScale, bool keepPixels, int strip = -1);
+    Strips strips(int32_t spriteId, float bucket) const;
+    void drawStrips(const QuadDraw& q, const Strips& st);
     const Picture* placeholder(float bucket, bool keepPixels);
     SDL_Surface* rasterise(const std::string& path, float bucket, int naturalW, int naturalH);
-    PictureJob jobFor(int32_t spriteId, float bucket) const;
-    static uint64_t pictureKey(int32_t spriteId, float bucket, bool svg);
+    PictureJob jobFor(int32_t spriteId, float bucket, int strip = -1) const;
+    static uint64_t pictureKey(int32_t spriteId, float bucket, bool svg, int strip = -1);
     // A picture of the same sprite at another scale that is on the GPU already.
     const Picture* otherBucket(int32_t spriteId, float bucket);
     void warnOnce(const std::string& name, const std::string& why);
@@ -185,6 +198,7 @@ class SdlRenderer : public RenderBackend {
     bool clipping_ = false;
     SDL_Rect clip_{};
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
+    std::deque<uint64_t> ahead_;           // strips prepared for the scene, to upload ahead
 
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIndices_;

@@ -52,6 +52,14 @@ fs::path fixtureRoot(bool withPlaceholder) {
                                      "<rect width=\"4.5\" height=\"10\" fill=\"#FF0000\"/>"
                                      "<rect x=\"4.5\" width=\"5.5\" height=\"10\" fill=\"#0000FF\"/>"));
     write(root / "art/broken.svg", "this is not a picture");
+    // Wider than a texture strip: four bands, and a slanted edge across the first strip border.
+    write(root / "art/wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"100\" "
+                                 "viewBox=\"0 0 2000 50\">"
+                                 "<rect width=\"500\" height=\"50\" fill=\"#FF0000\"/>"
+                                 "<rect x=\"500\" width=\"500\" height=\"50\" fill=\"#00FF00\"/>"
+                                 "<rect x=\"1000\" width=\"500\" height=\"50\" fill=\"#0000FF\"/>"
+                                 "<rect x=\"1500\" width=\"500\" height=\"50\" fill=\"#FFFFFF\"/>"
+                                 "<path d=\"M 480 0 L 560 50 L 480 50 Z\" fill=\"#000000\"/></svg>");
     if (withPlaceholder)
         write(root / "art/placeholder.svg",
               svg(32, 32, "<rect width=\"32\" height=\"32\" fill=\"#00FF00\"/>"));
@@ -496,6 +504,44 @@ TEST_F(RenderTest, PicturesPreparedBeforeTheRendererExistsAreWhatTheFirstFrameDr
     EXPECT_TRUE(near(pixel(660, 540), kRed));
     e->setRenderBackend(nullptr);
     owned.reset();  // its textures go before their renderer
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+// A wide picture in a window is kept as strips: the first frame uploads only the strips on
+// screen, they draw the same pixels as the whole picture, and the rest follows after the frame.
+TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
+    image("wide", {1000, 0}, {4000, 100});
+    draw();
+    std::vector<SDL_Color> whole;
+    for (int x = 0; x < 1920; ++x) whole.push_back(r.pixel(x, 540));
+
+    e->setRenderBackend(nullptr);
+    SdlRendererOptions o;
+    o.prepareThreads = 2;
+    auto strips = std::make_unique<SdlRenderer>(nullptr, o);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    strips->attach(sdl);
+    e->render().prepare(*strips);  // as a window does when a scene comes in
+    e->setRenderBackend(strips.get());
+    e->runFrames(1);
+    // The picture spans output x -40 .. 3960: strips 0 and 1 (picture columns 0 .. 2047) show.
+    EXPECT_EQ(strips->pictureCacheSize(), 2u);
+    int differ = 0, firstAt = -1;
+    for (int x = 0; x < 1920; ++x) {
+        SDL_Color c;
+        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + 540 * target->pitch)[x];
+        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        const SDL_Color w = whole[static_cast<size_t>(x)];
+        if (std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) > 12 && differ++ == 0) firstAt = x;
+    }
+    EXPECT_EQ(differ, 0) << "first at x " << firstAt;
+    strips->uploadAhead(1000);
+    EXPECT_EQ(strips->pictureCacheSize(), 4u) << "the strips off the screen are uploaded ahead";
+    e->setRenderBackend(nullptr);
+    strips.reset();
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(target);
 }
