@@ -29,6 +29,8 @@ constexpr uint64_t kMaskIdleFrames = 300;  // a mask not drawn this long frees i
 // 5,120 px wide at full scale, a third of it on screen at a time).
 constexpr int kStripsFrom = 2048;
 constexpr int kStripWidth = 1024;
+constexpr int kSpareFromPixels = 512 * 512;  // smaller textures are cheap to make anew
+constexpr size_t kMaxSpares = 4;
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
@@ -142,6 +144,7 @@ void SdlRenderer::clearCaches() {
         if (p.pixels) SDL_FreeSurface(p.pixels);
     }
     pictures_.clear();
+    dropSpares();
     placeholderId_ = -2;
     for (auto& [k, e] : texts_) releaseText(e);
     texts_.clear();
@@ -385,11 +388,35 @@ const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float buc
 }
 
 void SdlRenderer::beginPreparing() {
+    dropSpares();  // not taken since the last scene change
     needed_.clear();
     ahead_.clear();
 }
 
+SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
+    for (size_t i = 0; i < spares_.size(); ++i) {
+        if (spares_[i].w != surf->w || spares_[i].h != surf->h) continue;
+        SDL_Texture* t = spares_[i].tex;
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != surf->format->format ||
+            access != SDL_TEXTUREACCESS_STATIC || SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
+            continue;
+        spares_.erase(spares_.begin() + static_cast<long>(i));
+        ++reused_;
+        return t;
+    }
+    return SDL_CreateTextureFromSurface(r_, surf);
+}
+
+void SdlRenderer::dropSpares() {
+    for (const Spare& s : spares_) SDL_DestroyTexture(s.tex);
+    spares_.clear();
+}
+
 void SdlRenderer::uploadAhead(double budgetMs) {
+    // The new scene was shown: textures it did not reuse go.
+    if (ahead_.empty()) dropSpares();
     if (!prep_ || !r_ || ahead_.empty()) return;
     const auto start = std::chrono::steady_clock::now();
     while (!ahead_.empty()) {
@@ -403,7 +430,7 @@ void SdlRenderer::uploadAhead(double budgetMs) {
         SDL_Surface* surf = prep_->take(key, false);
         if (!surf) continue;  // failed or released: made when it is drawn
         Picture& p = pictures_[key];
-        p.tex = SDL_CreateTextureFromSurface(r_, surf);
+        p.tex = textureFor(surf);
         if (p.tex) {
             SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
@@ -453,8 +480,13 @@ void SdlRenderer::endPreparing() {
             ++it;
             continue;
         }
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+        Picture& p = it->second;
+        // A window (it calls uploadAhead after each frame) reuses large textures.
+        if (prep_ && p.tex && !p.pixels && p.w * p.h >= kSpareFromPixels && spares_.size() < kMaxSpares)
+            spares_.push_back({p.tex, p.w, p.h});
+        else if (p.tex)
+            SDL_DestroyTexture(p.tex);
+        if (p.pixels) SDL_FreeSurface(p.pixels);
         it = pictures_.erase(it);
     }
     if (placeholderId_ >= 0) placeholderId_ = -2;  // its entry may have gone
@@ -569,7 +601,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
     Picture& p = pictures_[key];
     p.lastFrame = frame_;
     if (!p.tex) {
-        p.tex = SDL_CreateTextureFromSurface(r_, surf);
+        p.tex = textureFor(surf);
         if (!p.tex) {
             warnOnce(a.name, std::string("cannot become a texture (") + SDL_GetError() + ")");
             SDL_FreeSurface(surf);

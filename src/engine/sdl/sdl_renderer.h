@@ -89,6 +89,8 @@ class SdlRenderer : public RenderBackend {
     void clearCaches() override;
     /// Number of picture textures in the cache (tests).
     size_t pictureCacheSize() const { return pictures_.size(); }
+    /// Textures refilled with another picture of their size instead of made anew (tests).
+    int texturesReused() const { return reused_; }
     /// The font file in use, or "" when none was found (texts are then not drawn).
     const std::string& fontPath() const { return fontPath_; }
 
@@ -151,6 +153,10 @@ class SdlRenderer : public RenderBackend {
     Strips strips(int32_t spriteId, float bucket) const;
     void drawStrips(const QuadDraw& q, const Strips& st);
     const Picture* placeholder(float bucket, bool keepPixels);
+    // A texture holding surf's pixels: a spare one of the same size is refilled (no new GPU
+    // memory to allocate and clear), else a new one.
+    SDL_Texture* textureFor(SDL_Surface* surf);
+    void dropSpares();
     SDL_Surface* rasterise(const std::string& path, float bucket, int naturalW, int naturalH);
     PictureJob jobFor(int32_t spriteId, float bucket, int strip = -1) const;
     static uint64_t pictureKey(int32_t spriteId, float bucket, bool svg, int strip = -1);
@@ -199,6 +205,14 @@ class SdlRenderer : public RenderBackend {
     SDL_Rect clip_{};
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
     std::deque<uint64_t> ahead_;           // strips prepared for the scene, to upload ahead
+    // Large picture textures the last scene change let go, kept until the new scene was shown
+    // so that its pictures of the same size reuse them.
+    struct Spare {
+        SDL_Texture* tex;
+        int w, h;
+    };
+    std::vector<Spare> spares_;
+    int reused_ = 0;
 
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIndices_;

@@ -60,6 +60,8 @@ fs::path fixtureRoot(bool withPlaceholder) {
                                  "<rect x=\"1000\" width=\"500\" height=\"50\" fill=\"#0000FF\"/>"
                                  "<rect x=\"1500\" width=\"500\" height=\"50\" fill=\"#FFFFFF\"/>"
                                  "<path d=\"M 480 0 L 560 50 L 480 50 Z\" fill=\"#000000\"/></svg>");
+    write(root / "art/big_red.svg", svg(600, 600, "<rect width=\"600\" height=\"600\" fill=\"#FF0000\"/>"));
+    write(root / "art/big_blue.svg", svg(600, 600, "<rect width=\"600\" height=\"600\" fill=\"#0000FF\"/>"));
     if (withPlaceholder)
         write(root / "art/placeholder.svg",
               svg(32, 32, "<rect width=\"32\" height=\"32\" fill=\"#00FF00\"/>"));
@@ -542,6 +544,43 @@ TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
     EXPECT_EQ(strips->pictureCacheSize(), 4u) << "the strips off the screen are uploaded ahead";
     e->setRenderBackend(nullptr);
     strips.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+// At a scene change a window refills a large texture the change let go with a new picture of its
+// size (no GPU memory to allocate and clear on the frame that shows the scene).
+TEST_F(RenderTest, ASceneChangeRefillsALargeTextureItLetGo) {
+    e->setRenderBackend(nullptr);
+    Obj old = image("big_red", {-300, 0}, {600, 600});
+    Obj next = image("big_blue", {300, 0}, {600, 600});
+    next->setActive(false);
+    SdlRendererOptions o;
+    o.prepareThreads = 1;
+    auto window = std::make_unique<SdlRenderer>(nullptr, o);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    window->attach(sdl);
+    e->setRenderBackend(window.get());
+    e->render().prepare(*window);
+    e->runFrames(1);
+    e->world().destroy(old);
+    e->runFrames(3);  // the red picture is no longer drawn
+    next->setActive(true);
+    e->render().prepare(*window);  // as at a scene change: the red one goes, its texture is kept
+    e->runFrames(1);
+    EXPECT_EQ(window->texturesReused(), 1);
+    auto pixel = [&](int x, int y) {
+        SDL_Color c;
+        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
+        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(near(pixel(1260, 540), kBlue)) << "the refilled texture shows the new picture";
+    EXPECT_TRUE(near(pixel(660, 540), kBlack));
+    e->setRenderBackend(nullptr);
+    window.reset();
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(target);
 }
