@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Pictures are kept as ARGB8888: every renderer takes it, it is the headless surface's format,
-// and erase masks can edit its alpha as the top byte of a 32-bit pixel.
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Pictures are kept as ARGB8888 (every renderer takes it, it is the headless surface's format)
+// or ABGR8888 (GL uploads it as it is); in both, erase masks edit alpha as the top byte.
 constexpr uint32_t kCacheMagic = 0x3158504d;  // "MPX1"
 constexpr uint32_t kRepeat = 0x80000000u;
 
@@ -29,9 +28,9 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-SDL_Surface* toPictureFormat(SDL_Surface* s) {
-    if (!s || s->format->format == kPictureFormat) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPictureFormat, 0);
+SDL_Surface* toPictureFormat(SDL_Surface* s, Uint32 format) {
+    if (!s || s->format->format == format) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0);
     SDL_FreeSurface(s);
     return c;
 }
@@ -114,11 +113,11 @@ void encode(const SDL_Surface* s, std::vector<uint32_t>& out) {
     }
 }
 
-SDL_Surface* decode(const std::vector<uint32_t>& in) {
+SDL_Surface* decode(const std::vector<uint32_t>& in, Uint32 format) {
     if (in.size() < 3 || in[0] != kCacheMagic) return nullptr;
     const int w = static_cast<int>(in[1]), h = static_cast<int>(in[2]);
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPictureFormat);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (!s) return nullptr;
     size_t i = 3;
     for (int y = 0; y < h; ++y) {
@@ -153,7 +152,7 @@ void rasterSize(const PictureJob& job, int& w, int& h, float& scale) {
 }
 
 SDL_Surface* rasterisePicture(const PictureJob& job) {
-    if (!endsWith(job.path, ".svg")) return toPictureFormat(IMG_Load(job.path.c_str()));
+    if (!endsWith(job.path, ".svg")) return toPictureFormat(IMG_Load(job.path.c_str()), job.format);
     std::ifstream f(job.path, std::ios::binary);
     if (!f) {
         SDL_SetError("cannot read %s", job.path.c_str());
@@ -179,7 +178,7 @@ SDL_Surface* rasterisePicture(const PictureJob& job) {
         SDL_SetError("empty picture");
         return nullptr;
     }
-    return toPictureFormat(s);
+    return toPictureFormat(s, job.format);
 }
 
 PicturePreparer::PicturePreparer(int threads, std::string cacheDir) : cacheDir_(std::move(cacheDir)) {
@@ -329,6 +328,10 @@ std::string PicturePreparer::cacheFile(const PictureJob& job) const {
         h = fnv(&v, sizeof v, h);
     if (job.tileW > 0)
         for (uint64_t v : {static_cast<uint64_t>(job.tileX), static_cast<uint64_t>(job.tileW)}) h = fnv(&v, sizeof v, h);
+    if (job.format != SDL_PIXELFORMAT_ARGB8888) {
+        const uint64_t v = job.format;
+        h = fnv(&v, sizeof v, h);
+    }
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.mpx", static_cast<unsigned long long>(h));
     return (fs::path(cacheDir_) / name).string();
@@ -344,7 +347,7 @@ SDL_Surface* PicturePreparer::produce(const PictureJob& job) {
             in.seekg(0);
             std::vector<uint32_t> words(bytes / 4);
             in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
-            if (SDL_Surface* s = in ? decode(words) : nullptr) {
+            if (SDL_Surface* s = in ? decode(words, job.format) : nullptr) {
                 std::lock_guard lock(m_);
                 ++hits_;
                 return s;

@@ -30,12 +30,14 @@ struct PictureJob {
     /// A strip of the picture: columns tileX .. tileX + tileW of the rasterised picture (SVG
     /// only); tileW 0 is the whole picture.
     int tileX = 0, tileW = 0;
+    /// SDL_PIXELFORMAT_ARGB8888 or ABGR8888 (the byte order GL takes without converting).
+    uint32_t format = SDL_PIXELFORMAT_ARGB8888;
 };
 
 /// The size the whole picture of job is rasterised at (before any strip is cut), and its scale.
 void rasterSize(const PictureJob& job, int& w, int& h, float& scale);
 
-/// Rasterises one picture as ARGB8888 (SVGs at bucket x natural size, capped at maxTexture);
+/// Rasterises one picture in job.format (SVGs at bucket x natural size, capped at maxTexture);
 /// null with SDL_GetError() set on failure. Safe on any thread.
 SDL_Surface* rasterisePicture(const PictureJob& job);
 

@@ -58,8 +58,6 @@ int textSizeBucket(float px) {
     return (p + 15) / 16 * 16;
 }
 
-// Pictures are kept as ARGB8888 (see picture_prep.cpp, which makes them).
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 }  // namespace
 
@@ -106,8 +104,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SdlRendererOptions options) : r_(r), o
         log::warn("no font found (install fonts-quicksand or set MEADOW_FONT): texts are not drawn");
     batchVerts_.reserve(kMaxBatchQuads * 4);
     batchIndices_.reserve(kMaxBatchQuads * 6);
-    if (options_.prepareThreads > 0)
+    if (options_.prepareThreads > 0) {
+        // A window: GL takes pictures in RGBA byte order without converting them (checked when
+        // the renderer is attached).
+        pictureFormat_ = SDL_PIXELFORMAT_ABGR8888;
         prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
+    }
     if (r_) {
         SDL_Renderer* given = r_;
         r_ = nullptr;
@@ -119,11 +121,18 @@ void SdlRenderer::attach(SDL_Renderer* r) {
     if (r_ || !r) return;
     r_ = r;
     const int assumed = maxTexture_;
+    const Uint32 assumedFormat = pictureFormat_;
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
-        maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
-    if (maxTexture_ != assumed && prep_) {
-        // What was prepared for a larger texture limit than this renderer has is made again.
+    if (SDL_GetRendererInfo(r_, &info) == 0) {
+        if (info.max_texture_width > 0)
+            maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
+        const Uint32* formats = info.texture_formats;
+        if (std::find(formats, formats + info.num_texture_formats, pictureFormat_) == formats + info.num_texture_formats)
+            pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    }
+    if ((maxTexture_ != assumed || pictureFormat_ != assumedFormat) && prep_) {
+        // What was prepared for a larger texture limit or another pixel format than this
+        // renderer has is made again.
         prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
     }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -340,7 +349,9 @@ void SdlRenderer::warnOnce(const std::string& name, const std::string& why) {
 }
 
 SDL_Surface* SdlRenderer::rasterise(const std::string& path, float bucket, int naturalW, int naturalH) {
-    return rasterisePicture({0, path, bucket, naturalW, naturalH, maxTexture_});
+    PictureJob job{0, path, bucket, naturalW, naturalH, maxTexture_};
+    job.format = pictureFormat_;
+    return rasterisePicture(job);
 }
 
 uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg, int strip) {
@@ -353,6 +364,7 @@ PictureJob SdlRenderer::jobFor(int32_t spriteId, float bucket, int strip) const 
     const SpriteAsset& a = Assets::sprite(spriteId);
     PictureJob job{pictureKey(spriteId, bucket, endsWith(a.path, ".svg"), strip), a.path, bucket,
                    static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y), maxTexture_};
+    job.format = pictureFormat_;
     if (strip >= 0) {
         const Strips st = strips(spriteId, bucket);
         job.tileX = strip * kStripWidth;
@@ -543,7 +555,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
     Picture& p = pictures_[kCheckerKey];
     if (!p.tex) {
         // Magenta and white squares: impossible to mistake for real art.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, kPictureFormat);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const bool magenta = ((x / 16) + (y / 16)) % 2 == 0;
@@ -920,7 +932,7 @@ void SdlRenderer::updateMask(MaskEntry& me, const EraseMask& mask, const Picture
                 const float bottom = lerp(row1[tx.i0] ? 1.0f : 0.0f, row1[tx.i1] ? 1.0f : 0.0f, tx.w1);
                 cover01 = lerp(top, bottom, wy);
             }
-            // ARGB8888: alpha in the top byte.
+            // ARGB8888 or ABGR8888: alpha in the top byte.
             const Uint32 a = static_cast<Uint32>(static_cast<float>(in[x] >> 24) * cover01 + 0.5f);
             out[x] = (in[x] & 0x00FFFFFFu) | (a << 24);
         }
@@ -946,7 +958,7 @@ void SdlRenderer::drawMask(const MaskDraw& m) {
         me.owner = owner;
         me.w = cover->w;
         me.h = cover->h;
-        me.tex = SDL_CreateTexture(r_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING, me.w, me.h);
+        me.tex = SDL_CreateTexture(r_, cover->pixels->format->format, SDL_TEXTUREACCESS_STREAMING, me.w, me.h);
         if (!me.tex) {
             pushQuad(cover->tex, q.corner, q.uv, q.color);
             return;

@@ -173,6 +173,7 @@ class SdlRenderer : public RenderBackend {
     SdlRendererOptions options_;
     std::string fontPath_, regularFontPath_;
     int maxTexture_ = 8192;
+    Uint32 pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     int hintW_ = 1, hintH_ = 1;
     uint64_t frame_ = 0;
     std::string catalogueRoot_;
