@@ -154,13 +154,15 @@ def main():
                     "second visit")
                 row(f"{scene}, second visit ({cache} cache)", second, "ms", 50, "goal 50 ms")
 
-        # CPU of a screen: the CPU seconds of a run of 5 s minus one of 1 s, over the wall time between
-        # (start-up cancels out; Menu's idle hint is not shown yet).
+        # CPU of a screen left alone: the CPU seconds of a run of 235 frames minus one of 130, over the
+        # wall time between. Both runs share the start-up and the first 2 s at the full rate (the
+        # window counts as touched when it opens); after that the game runs idle, at 30 fps (the long
+        # run ends before Menu shows its idle hint).
         cpu = {MOVING: [], STILL: []}
         for _ in range(RUNS):
             for scene in cpu:
-                short = Run(meadow, ["--scene", scene, "--frames", "60"], warm)
-                long = Run(meadow, ["--scene", scene, "--frames", "300"], warm)
+                short = Run(meadow, ["--scene", scene, "--frames", "130"], warm)
+                long = Run(meadow, ["--scene", scene, "--frames", "235"], warm)
                 cpu[scene].append(100.0 * (long.cpu - short.cpu) / max(long.wall - short.wall, 0.1))
         still = median(cpu[STILL])
         row(f"CPU, {MOVING} (clouds drifting)", median(cpu[MOVING]), "% core", still, f"{STILL}, nothing moves")

@@ -61,7 +61,7 @@ bool SceneManager::load(const std::string& name, bool additive) {
         log::error("cannot load scene '{}': it is not in the scene catalogue", name);
         return false;
     }
-    pending_ = Pending{name, additive, nullptr, 0};
+    pending_ = Pending{name, additive, nullptr, 0, 0};
     markRequested();
     return true;
 }
@@ -82,7 +82,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name, bool
         return op;
     }
     auto op = std::make_shared<AsyncLoad>();
-    asyncs_.push_back(Pending{name, additive, op, 0});
+    asyncs_.push_back(Pending{name, additive, op, 0, nextRequest_++});
     markRequested();
     return op;
 }
@@ -99,6 +99,29 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex, bool additive
 
 bool SceneManager::loadFromText(const std::string& text, const std::string& file, const std::string& sceneName,
                                 bool additive) {
+    return buildFromText(text, file, sceneName, additive, nextRequest_++);
+}
+
+void SceneManager::dropRequestsBefore(uint64_t request, const std::string& loaded) {
+    if (pending_ && pending_->request < request) {
+        log::info("scene {} not loaded: {} was loaded after it was asked for", pending_->name, loaded);
+        pending_.reset();
+    }
+    for (auto it = asyncs_.begin(); it != asyncs_.end();) {
+        if (it->request > request) {
+            ++it;
+            continue;
+        }
+        log::info("scene {} not loaded: {} was loaded after it was asked for", it->name, loaded);
+        it->async->failed_ = true;
+        it->async->progress_ = 1;
+        it->async->done_ = true;
+        it = asyncs_.erase(it);
+    }
+}
+
+bool SceneManager::buildFromText(const std::string& text, const std::string& file, const std::string& sceneName,
+                                 bool additive, uint64_t request) {
     World& w = World::current();
     std::vector<Obj> roots;
     try {
@@ -111,6 +134,7 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
     lastError_.clear();
     const int id = ++nextSceneId_;
     if (!additive) {
+        dropRequestsBefore(request, sceneName);
         w.destroyAllScenesNow();
         w.setActiveSceneId(id);
         active_ = sceneName;
@@ -132,7 +156,7 @@ bool SceneManager::loadFromText(const std::string& text, const std::string& file
     return true;
 }
 
-bool SceneManager::build(const std::string& name, bool additive) {
+bool SceneManager::build(const std::string& name, bool additive, uint64_t request) {
     const std::string path = (fs::path(root_) / "scenes" / (name + ".yaml")).string();
     std::string text;
     try {
@@ -142,7 +166,7 @@ bool SceneManager::build(const std::string& name, bool additive) {
         log::error("scene '{}' was not loaded: {}", name, lastError_);
         return false;
     }
-    return loadFromText(text, path, name, additive);
+    return buildFromText(text, path, name, additive, request);
 }
 
 bool SceneManager::loadNow(const std::string& name, bool additive) {
@@ -152,7 +176,7 @@ bool SceneManager::loadNow(const std::string& name, bool additive) {
         return false;
     }
     markRequested();
-    return build(name, additive);
+    return build(name, additive, nextRequest_++);
 }
 
 void SceneManager::reportShown() {
@@ -166,7 +190,8 @@ void SceneManager::processPending() {
     if (pending_) {
         Pending p = *pending_;
         pending_.reset();
-        build(p.name, p.additive);
+        // A scene change made now ends every load asked for before it, this frame's too.
+        build(p.name, p.additive, nextRequest_++);
     }
     for (size_t i = 0; i < asyncs_.size();) {
         Pending& p = asyncs_[i];
@@ -183,11 +208,15 @@ void SceneManager::processPending() {
         auto op = p.async;
         const std::string name = p.name;
         const bool additive = p.additive;
+        const uint64_t request = p.request;
         asyncs_.erase(asyncs_.begin() + static_cast<long>(i));
-        const bool ok = build(name, additive);
+        const bool ok = build(name, additive, request);
         op->failed_ = !ok;
         op->progress_ = 1;
         op->done_ = true;
+        // The build may have dropped older requests; the rest of the queue is newer than it.
+        i = 0;
+        while (i < asyncs_.size() && asyncs_[i].request < request) ++i;
     }
 }
 

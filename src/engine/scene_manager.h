@@ -3,6 +3,7 @@
 // Loading replaces the current scene at the end of the frame; kept objects stay. A malformed
 // file is an error naming the file, line and problem, and the previous scene stays.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ public:
     /// Builds and activates a scene now (start-up, tests). Returns false and logs on error.
     bool loadNow(const std::string& name, bool additive = false);
     /// Builds a scene from YAML text (tests, tools); `file` names it in messages.
+    /// A scene that replaces the current one (by any of these calls) drops every load asked for
+    /// before it took place: a splash's timed switch on its way when another scene was chosen
+    /// does not land after it. A dropped async load reports done and failed.
     bool loadFromText(const std::string& text, const std::string& file, const std::string& sceneName,
                       bool additive = false);
 
@@ -81,8 +85,12 @@ private:
         bool additive = false;
         std::shared_ptr<AsyncLoad> async;
         int step = 0;
+        uint64_t request = 0;  // order of the requests
     };
-    bool build(const std::string& name, bool additive);
+    bool build(const std::string& name, bool additive, uint64_t request);
+    bool buildFromText(const std::string& text, const std::string& file, const std::string& sceneName, bool additive,
+                       uint64_t request);
+    void dropRequestsBefore(uint64_t request, const std::string& loaded);
     void markRequested() { requested_ = Clock::now(); }
     std::string root_;
     std::vector<std::string> names_;
@@ -95,6 +103,7 @@ private:
     std::string shownPending_;       // a scene built and not yet shown
     Clock::time_point shownRequest_{};
     int nextSceneId_ = 1;
+    uint64_t nextRequest_ = 1;
     int loadedCount_ = 0;
 };
 

@@ -347,7 +347,11 @@ bool ScriptRunner::runLine(const std::vector<std::string>& a, int line, const st
             return true;
         }
         e_.runFrames(2);  // the load happens at the end of the first frame, start in the second
-        if (e_.scenes().activeSceneName() != a[1]) fail(line, raw, "the scene did not load: " + e_.scenes().lastError());
+        if (e_.scenes().activeSceneName() != a[1]) {
+            const std::string& why = e_.scenes().lastError();
+            fail(line, raw, why.empty() ? "the scene moved on to " + e_.scenes().activeSceneName() + " at once"
+                                        : "the scene did not load: " + why);
+        }
         return true;
     }
     if (cmd == "wait") {

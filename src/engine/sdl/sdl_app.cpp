@@ -22,6 +22,11 @@ std::function<void(const SDL_Rect&, int)> subBufferCopier(SDL_Window* window, st
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A child who has not touched the screen for a while sees only the scene's own small motions
+// (a cloud, a breathing button): they run at half the rate, which halves the battery they cost.
+// The next touch wakes the loop at once and brings back the full rate.
+constexpr double kIdleFrameSeconds = 1.0 / 30.0;
+constexpr Uint32 kIdleAfterMs = 2000;
 constexpr Uint32 kHiddenDelayMs = 100;  // a minimised game wakes ten times a second, not sixty
 constexpr SDL_FingerID kNoFinger = -1;
 constexpr double kUploadAheadMs = 4.0;  // of a 16.7 ms frame
@@ -182,6 +187,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         e.input().push(pe);
     };
 
+    Uint32 lastActivity = SDL_GetTicks();  // the last touch, key, window or scene change
     int checkSizeAt = -1;  // frame at which to compare SDL's window size with the real one
 
     int outW = 1, outH = 1;
@@ -200,6 +206,10 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         SDL_GetRendererOutputSize(win.sdl, &outW, &outH);
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
+                ev.type == SDL_MOUSEMOTION || ev.type == SDL_FINGERDOWN || ev.type == SDL_FINGERUP ||
+                ev.type == SDL_FINGERMOTION || ev.type == SDL_WINDOWEVENT)
+                lastActivity = SDL_GetTicks();
             switch (ev.type) {
                 case SDL_QUIT:
                     e.requestQuit();
@@ -330,6 +340,7 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         if (e.input().sceneEpoch() != shownEpoch) {
             shownEpoch = e.input().sceneEpoch();
             sceneShownAt = SDL_GetTicks();
+            lastActivity = sceneShownAt;
         }
         if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
 
@@ -341,8 +352,13 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
             vsync = false;
         }
         const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        // Scripts keep the full rate: their frames are the fixed steps of a headless run.
+        const bool idle =
+            !scriptDriver && !mouseHeld && finger == kNoFinger && SDL_GetTicks() - lastActivity > kIdleAfterMs;
         if (hidden)
             SDL_Delay(kHiddenDelayMs);
+        else if (idle && busy < kIdleFrameSeconds)  // a touch during the wait ends it at once
+            SDL_WaitEventTimeout(nullptr, static_cast<int>((kIdleFrameSeconds - busy) * 1000.0));
         else if ((!vsync || !presented) && busy < kFrameSeconds)
             SDL_Delay(static_cast<Uint32>((kFrameSeconds - busy) * 1000.0));
         return true;

@@ -32,6 +32,19 @@ constexpr int kStripWidth = 1024;
 constexpr int kSpareFromPixels = 512 * 512;  // smaller textures are cheap to make anew
 constexpr size_t kMaxSpares = 4;
 
+// Whether no pixel of an ARGB8888 or ABGR8888 picture (alpha in the top byte) lets anything
+// through (backgrounds); most pictures have a transparent corner, so the scan usually ends at once.
+bool fullyOpaque(const SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_ABGR8888) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
 Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
 }
@@ -242,21 +255,57 @@ void SdlRenderer::begin(Color clear) {
         }
     }
     dirtySet_ = false;
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(r_);
+    pendingFills_.clear();
+    drawArea_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    fill(drawArea_, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::clearDirty(SDL_Color c) {
     // Only the changed part: clear it and let the clip rect cut everything else; what lies
     // wholly outside it is not even handed to the GPU (outsideClip).
     SDL_RenderSetClipRect(r_, &dirty_);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-    SDL_RenderFillRect(r_, &dirty_);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     clip_ = dirty_;
     clipping_ = true;
     dirtySet_ = false;
+    pendingFills_.clear();
+    drawArea_ = {static_cast<float>(dirty_.x), static_cast<float>(dirty_.y), static_cast<float>(dirty_.w),
+                 static_cast<float>(dirty_.h)};
+    fill(drawArea_, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::fill(const SDL_FRect& rect, SDL_Color c, SDL_BlendMode mode) {
+    if (c.a == 255 && rect.x <= drawArea_.x && rect.y <= drawArea_.y && rect.x + rect.w >= drawArea_.x + drawArea_.w &&
+        rect.y + rect.h >= drawArea_.y + drawArea_.h) {
+        // An opaque fill over everything: what came before it (and was not drawn yet) is hidden.
+        pendingFills_.clear();
+        batchVerts_.clear();
+        batchIndices_.clear();
+        mode = SDL_BLENDMODE_NONE;
+    }
+    pendingFills_.push_back({rect, c, mode});
+}
+
+void SdlRenderer::drawPendingFills() {
+    if (pendingFills_.empty()) return;
+    flushBatch();
+    for (const PendingFill& f : pendingFills_) {
+        SDL_SetRenderDrawBlendMode(r_, f.mode);
+        SDL_SetRenderDrawColor(r_, f.color.r, f.color.g, f.color.b, f.color.a);
+        SDL_RenderFillRectF(r_, &f.rect);
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    pendingFills_.clear();
+}
+
+bool SdlRenderer::coversDrawArea(const Vec2 corner[4]) const {
+    // Axis-aligned (corners 0 and 1 share a row, 1 and 2 a column) and over the whole area.
+    constexpr float kEps = 0.01f;
+    if (std::abs(corner[0].y - corner[1].y) > kEps || std::abs(corner[1].x - corner[2].x) > kEps ||
+        std::abs(corner[2].y - corner[3].y) > kEps || std::abs(corner[3].x - corner[0].x) > kEps)
+        return false;
+    const float x0 = std::min(corner[0].x, corner[2].x), x1 = std::max(corner[0].x, corner[2].x);
+    const float y0 = std::min(corner[0].y, corner[2].y), y1 = std::max(corner[0].y, corner[2].y);
+    return x0 <= drawArea_.x && y0 <= drawArea_.y && x1 >= drawArea_.x + drawArea_.w && y1 >= drawArea_.y + drawArea_.h;
 }
 
 bool SdlRenderer::outsideClip(const Vec2 corner[4]) const {
@@ -278,6 +327,7 @@ void SdlRenderer::setDirtyRect(float x, float y, float w, float h) {
 }
 
 void SdlRenderer::end() {
+    drawPendingFills();
     flushBatch();
     clipping_ = false;
     if (options_.keepFrame && subPresent_) {
@@ -446,6 +496,8 @@ void SdlRenderer::uploadAhead(double budgetMs) {
         if (p.tex) {
             SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+            p.blending = true;
+            p.opaque = fullyOpaque(surf);
             p.w = surf->w;
             p.h = surf->h;
             p.lastFrame = frame_;
@@ -621,6 +673,8 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
         }
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+        p.blending = true;
+        p.opaque = fullyOpaque(surf);
     }
     p.w = surf->w;
     p.h = surf->h;
@@ -641,6 +695,20 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     }
     const Picture* p = picture(q.sprite, q.pixelScale, false);
     if (!p || !p->tex) return;
+    const bool solid = p->opaque && q.color.a >= 1.0f;
+    if (solid && coversDrawArea(q.corner)) {
+        // Hides everything drawn before it in this pass that is still waiting.
+        pendingFills_.clear();
+        batchVerts_.clear();
+        batchIndices_.clear();
+    }
+    drawPendingFills();
+    // An opaque picture needs no blending: the GPU then writes without reading what is below.
+    if (p->blending == solid) {
+        flushBatch();
+        SDL_SetTextureBlendMode(p->tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        p->blending = !solid;
+    }
     pushQuad(p->tex, q.corner, q.uv, q.color);
 }
 
@@ -669,7 +737,16 @@ void SdlRenderer::drawStrips(const QuadDraw& q, const Strips& st) {
                             {s1, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t1},
                             {s0, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t0}};
         const Picture* p = picture(q.sprite, q.pixelScale, false, k);
-        if (p && p->tex) pushQuad(p->tex, c, uv, q.color);
+        if (!p || !p->tex) continue;
+        // As drawQuad: fills waiting go first, opaque strips draw without blending.
+        const bool solid = p->opaque && q.color.a >= 1.0f;
+        drawPendingFills();
+        if (p->blending == solid) {
+            flushBatch();
+            SDL_SetTextureBlendMode(p->tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            p->blending = !solid;
+        }
+        pushQuad(p->tex, c, uv, q.color);
     }
 }
 
@@ -677,12 +754,7 @@ void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {
     if (w <= 0 || h <= 0 || c.a <= 0) return;
     const Vec2 corner[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     if (outsideClip(corner)) return;
-    flushBatch();
-    const SDL_Color col = toSdl(c);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-    const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(r_, &rect);
+    fill({x, y, w, h}, toSdl(c), SDL_BLENDMODE_BLEND);
 }
 
 // ---- text ----
@@ -800,6 +872,7 @@ void SdlRenderer::drawText(const TextDraw& t) {
     }
     const TextEntry* e = textEntry(key);
     if (!e) return;
+    drawPendingFills();
     flushBatch();
 
     const float bw = static_cast<float>(e->w) * scale, bh = static_cast<float>(e->h) * scale;
@@ -944,6 +1017,7 @@ void SdlRenderer::drawMask(const MaskDraw& m) {
     const QuadDraw& q = m.quad;
     const Picture* cover = picture(q.sprite, q.pixelScale, true);
     if (!cover || !cover->tex) return;
+    drawPendingFills();
     if (!m.mask || !cover->pixels) {
         pushQuad(cover->tex, q.corner, q.uv, q.color);
         return;
@@ -977,6 +1051,7 @@ void SdlRenderer::drawMask(const MaskDraw& m) {
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
+    drawPendingFills();
     flushBatch();
     // The kept frame is what the window shows, also when this frame drew nothing new.
     showCanvas(true);

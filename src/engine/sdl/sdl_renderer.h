@@ -105,6 +105,8 @@ class SdlRenderer : public RenderBackend {
         SDL_Surface* pixels = nullptr;  // kept only for pictures used as erase-mask covers
         int w = 0, h = 0;
         uint64_t lastFrame = 0;
+        bool opaque = false;            // every pixel fully opaque: drawn without blending
+        mutable bool blending = true;   // the texture's blend mode now
     };
     // A picture wider than a texture should be is kept as strips (tiles) side by side; a frame
     // uploads only the strips it shows.
@@ -145,6 +147,12 @@ class SdlRenderer : public RenderBackend {
 
     void flushBatch();
     void clearDirty(SDL_Color c);
+    // Fills wait until something else is drawn: an opaque picture that covers the whole area
+    // being drawn hides them, and then they cost nothing (the clear and the camera's
+    // background under a full-screen background picture).
+    void fill(const SDL_FRect& rect, SDL_Color c, SDL_BlendMode mode);
+    void drawPendingFills();
+    bool coversDrawArea(const Vec2 corner[4]) const;
     // Whether a quad lies wholly outside the changed rect being redrawn.
     bool outsideClip(const Vec2 corner[4]) const;
     void pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c);
@@ -204,6 +212,13 @@ class SdlRenderer : public RenderBackend {
     bool showWhole_ = false;
     bool clipping_ = false;
     SDL_Rect clip_{};
+    SDL_FRect drawArea_{};  // what this pass draws into: the clip rect or the whole output
+    struct PendingFill {
+        SDL_FRect rect;
+        SDL_Color color;
+        SDL_BlendMode mode;
+    };
+    std::vector<PendingFill> pendingFills_;
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
     std::deque<uint64_t> ahead_;           // strips prepared for the scene, to upload ahead
     // Large picture textures the last scene change let go, kept until the new scene was shown

@@ -51,6 +51,7 @@ fs::path fixtureRoot(bool withPlaceholder) {
     write(root / "art/edge.svg", svg(10, 10,
                                      "<rect width=\"4.5\" height=\"10\" fill=\"#FF0000\"/>"
                                      "<rect x=\"4.5\" width=\"5.5\" height=\"10\" fill=\"#0000FF\"/>"));
+    write(root / "art/glass.svg", svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#FFFFFF\" fill-opacity=\"0.5\"/>"));
     write(root / "art/broken.svg", "this is not a picture");
     // Wider than a texture strip: four bands, and a slanted edge across the first strip border.
     write(root / "art/wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"100\" "
@@ -210,6 +211,37 @@ TEST_F(RenderTest, CanvasGroupsMultiplyAlpha) {
         ig->ignoreParentGroups = c.innerIgnoresParents;
         draw();
         EXPECT_TRUE(near(at(0, 0), {c.grey, c.grey, c.grey, 1}));
+    }
+}
+
+// An opaque picture over the whole screen hides the clear and the camera's background, which are
+// then not drawn at all; anything that lets light through must still be drawn over them. Each
+// case follows a frame of solid blue, which shows through wherever the clear went missing.
+TEST_F(RenderTest, WhatAnOpaquePictureHidesIsSkippedAndNothingElse) {
+    struct Case {
+        const char* name;
+        const char* art;
+        Vec2 size;
+        float alpha;
+        Color left, right;  // at (-900, 0) and at (900, 500)
+    } cases[] = {
+        {"opaque, whole screen", "white", {1920, 1080}, 1, kRed, kRed},
+        {"opaque, the left half", "white", {960, 1080}, 1, kRed, kBlack},
+        {"opaque picture faded", "white", {1920, 1080}, 0.5f, {0.5f, 0, 0, 1}, {0.5f, 0, 0, 1}},
+        {"translucent picture", "glass", {1920, 1080}, 1, {0.5f, 0, 0, 1}, {0.5f, 0, 0, 1}},
+    };
+    Obj blue = image("white", {0, 0}, {1920, 1080}, kBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        blue->setActive(true);
+        draw();
+        ASSERT_TRUE(near(at(0, 0), kBlue));
+        blue->setActive(false);
+        Obj top = image(c.art, {c.size.x / 2 - 960, 0}, c.size, {1, 0, 0, c.alpha});
+        draw();
+        EXPECT_TRUE(near(at(-900, 0), c.left, 4));
+        EXPECT_TRUE(near(at(900, 500), c.right, 4));
+        e->world().destroy(top);
     }
 }
 

@@ -189,6 +189,38 @@ TEST_F(CatalogueTest, UnknownNamesAreRefusedAndAsyncLoadsReportProgress) {
     EXPECT_EQ(e->scenes().names().front(), "Startup");
 }
 
+// A scene change ends the loads asked for before it: a timed switch on its way when another
+// scene is chosen, or asked for in the same frame, is dropped (and its handle says so), while a
+// switch asked for after the change still happens.
+TEST_F(CatalogueTest, ASceneLoadDropsTheLoadsAskedForBeforeIt) {
+    struct Case {
+        const char* name;
+        int asyncAt;  // frames after the direct load that the async one is asked for (-1: before it)
+        const char* endsIn;
+        bool asyncFailed;
+    };
+    for (const Case& c : {Case{"async, then direct", -1, "Menu", true}, Case{"both in one frame", 0, "Menu", true},
+                          Case{"direct, then async a frame later", 1, "Home", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(e->scenes().loadNow("Startup"));
+        std::shared_ptr<AsyncLoad> op;
+        if (c.asyncAt < 0) {
+            op = e->scenes().loadAsync("Home");
+            e->runFrames(1);  // on its way
+            ASSERT_TRUE(e->scenes().load("Menu"));
+        } else {
+            ASSERT_TRUE(e->scenes().load("Menu"));
+            e->runFrames(c.asyncAt);
+            op = e->scenes().loadAsync("Home");
+        }
+        e->runFrames(6);
+        EXPECT_EQ(e->scenes().activeSceneName(), c.endsIn);
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(op->failed(), c.asyncFailed);
+        EXPECT_FALSE(e->scenes().hasPending());
+    }
+}
+
 }  // namespace
 
 namespace {
