@@ -8,6 +8,7 @@
 #include "engine/dev/dev_tools.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/log.h"
+#include "engine/render_system.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sdl/sdl_paths.h"
 
@@ -67,15 +68,26 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o,
         window = &r;
         if (ready) ready(r);
     };
+    // The first scene loads once the window exists, before its renderer is made, so that its
+    // pictures are prepared while the GL context starts.
+    auto loadFirst = [&] {
+        if (loaded) return;
+        loaded = true;
+        if (!e.scenes().loadNow(first)) {
+            std::cerr << "meadow: scene '" << first << "' failed to load: " << e.scenes().lastError() << "\n";
+            failed = true;
+            e.requestQuit();
+        }
+    };
+    opts.beforeRenderer = [&](engine::SdlRenderer& r) {
+        loadFirst();
+        if (!failed) e.render().prepare(r);
+    };
     std::function<int()> driver;
     if (script)
         driver = [&]() -> int {
-            loaded = true;
-            if (!e.scenes().loadNow(first)) {
-                std::cerr << "meadow: scene '" << first << "' failed to load: " << e.scenes().lastError() << "\n";
-                return 2;
-            }
-            return script(*window);
+            loadFirst();
+            return failed ? 2 : script(*window);
         };
     engine::SdlApp sdl(opts);
     const int status = sdl.run(e, [&] {
@@ -85,14 +97,7 @@ int runWindow(engine::Engine& e, const std::string& first, const Options& o,
             e.requestQuit();
             return;
         }
-        // The first scene loads once the window and its renderer exist.
-        if (loaded) return;
-        loaded = true;
-        if (!e.scenes().loadNow(first)) {
-            std::cerr << "meadow: scene '" << first << "' failed to load: " << e.scenes().lastError() << "\n";
-            failed = true;
-            e.requestQuit();
-        }
+        loadFirst();
     }, driver);
     if (status != 0 || script) return status;
     return failed ? 2 : 0;

@@ -1,11 +1,14 @@
 #include "engine/assets.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -18,11 +21,50 @@ struct Catalogue {
     std::vector<SpriteAsset> sprites;
     std::vector<ClipAsset> clips;
     std::map<std::string, int32_t, std::less<>> spriteIds, clipIds;
+    std::vector<std::string> warnings;  // logged by the thread that takes the scan over
 };
 
-Catalogue& cat() {
+// The catalogue is scanned on a thread of its own: a window opens in the meantime, and the first
+// lookup (the first scene's load) waits for it.
+struct Scan {
+    std::mutex m;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::string root;   // of the scan running; set only while no thread runs
+    Catalogue result;   // written by the thread, read after it was joined
+    ~Scan() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Catalogue& current() {
     static Catalogue c;
     return c;
+}
+
+Scan& scan() {
+    static Scan s;
+    return s;
+}
+
+Catalogue scanCatalogue(const std::string& root);
+
+// Takes a finished scan over (waiting for it when it is still running).
+void finishScan() {
+    Scan& s = scan();
+    std::lock_guard lock(s.m);
+    if (!s.running.load(std::memory_order_acquire)) return;
+    if (s.thread.joinable()) s.thread.join();
+    current() = std::move(s.result);
+    s.result = Catalogue();
+    s.running.store(false, std::memory_order_release);
+    for (const std::string& w : current().warnings) log::warn("{}", w);
+    current().warnings.clear();
+}
+
+Catalogue& cat() {
+    if (scan().running.load(std::memory_order_acquire)) finishScan();
+    return current();
 }
 
 const std::string& empty() {
@@ -51,6 +93,68 @@ float wavSeconds(const std::string& path) {
     }
 }
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+size_t skipSpaces(std::string_view s, size_t i) {
+    while (i < s.size() && isSpace(s[i])) ++i;
+    return i;
+}
+
+// A number of digits and dots (a leading '-' when allowed) at i; i moves past it.
+bool number(std::string_view s, size_t& i, bool negative, float& out) {
+    const size_t from = i;
+    if (negative && i < s.size() && s[i] == '-') ++i;
+    const size_t digits = i;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
+    if (i == digits) return false;
+    const std::string text(s.substr(from, i - from));
+    out = std::strtof(text.c_str(), nullptr);
+    return true;
+}
+
+// The value of name="123" or name="123px" in a tag (after white space, as an attribute).
+bool svgLength(std::string_view tag, std::string_view name, float& out) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !isSpace(tag[at - 1])) continue;
+        size_t i = skipSpaces(tag, at + name.size());
+        if (i >= tag.size() || tag[i] != '=') continue;
+        i = skipSpaces(tag, i + 1);
+        if (i >= tag.size() || tag[i] != '"') continue;
+        ++i;
+        float v = 0;
+        if (!number(tag, i, false, v)) continue;
+        if (tag.substr(i, 2) == "px") i += 2;
+        if (i < tag.size() && tag[i] == '"') {
+            out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// viewBox="x y w h" (commas or spaces between).
+bool svgViewBox(std::string_view tag, float box[4]) {
+    for (size_t at = tag.find("viewBox"); at != std::string_view::npos; at = tag.find("viewBox", at + 1)) {
+        size_t i = skipSpaces(tag, at + 7);
+        if (i >= tag.size() || tag[i] != '=') continue;
+        i = skipSpaces(tag, i + 1);
+        if (i >= tag.size() || tag[i] != '"') continue;
+        i = skipSpaces(tag, i + 1);
+        bool ok = true;
+        for (int k = 0; k < 4 && ok; ++k) {
+            if (k > 0) {
+                const size_t gap = i;
+                while (i < tag.size() && (isSpace(tag[i]) || tag[i] == ',')) ++i;
+                ok = i > gap;
+            }
+            ok = ok && number(tag, i, k < 2, box[k]);
+        }
+        i = skipSpaces(tag, i);
+        if (ok && i < tag.size() && tag[i] == '"') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Assets::readPictureSize(const std::string& path, Vec2& out) {
@@ -68,26 +172,50 @@ bool Assets::readPictureSize(const std::string& path, Vec2& out) {
     head.resize(static_cast<size_t>(f.gcount()));
     const size_t svg = head.find("<svg");
     if (svg == std::string::npos) return false;
-    const std::string tag = head.substr(svg, head.find('>', svg) - svg);
-    static const std::regex w(R"(\swidth\s*=\s*"([0-9.]+)(px)?")"), hgt(R"(\sheight\s*=\s*"([0-9.]+)(px)?")"),
-        vb(R"(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+)\s*")");
-    std::smatch m1, m2;
-    if (std::regex_search(tag, m1, w) && std::regex_search(tag, m2, hgt)) {
-        out = {std::stof(m1[1]), std::stof(m2[1])};
+    const std::string_view tag = std::string_view(head).substr(svg, head.find('>', svg) - svg);
+    float w = 0, h = 0;
+    if (svgLength(tag, "width", w) && svgLength(tag, "height", h)) {
+        out = {w, h};
         return out.x > 0 && out.y > 0;
     }
-    if (std::regex_search(tag, m1, vb)) {
-        out = {std::stof(m1[1]), std::stof(m1[2])};
+    float box[4];
+    if (svgViewBox(tag, box)) {
+        out = {box[2], box[3]};
         return out.x > 0 && out.y > 0;
     }
     return false;
 }
 
 void Assets::setRoot(const std::string& root) {
-    Catalogue& c = cat();
-    // Keep ids stable when the same root is set again (tests start many engines).
-    if (c.root == root && !c.sprites.empty()) return;
-    c = Catalogue();
+    Scan& sc = scan();
+    {
+        std::lock_guard lock(sc.m);
+        // Keep ids stable when the same root is set again (tests start many engines).
+        if (sc.running.load(std::memory_order_acquire) ? sc.root == root
+                                                        : current().root == root && !current().sprites.empty())
+            return;
+    }
+    finishScan();  // a scan of another root that is still running
+    std::lock_guard lock(sc.m);
+    sc.root = root;
+    sc.running.store(true, std::memory_order_release);
+    sc.thread = std::thread([root, &sc] {
+        Catalogue c;
+        try {
+            c = scanCatalogue(root);
+        } catch (const std::exception& e) {
+            c = Catalogue();
+            c.root = root;
+            c.warnings.push_back(std::string("the asset catalogue cannot be read: ") + e.what());
+        }
+        sc.result = std::move(c);  // the thread is joined before the result is read
+    });
+}
+
+namespace {
+
+Catalogue scanCatalogue(const std::string& root) {
+    Catalogue c;
     c.root = root;
     std::error_code ec;
     const fs::path art = fs::path(root) / "art";
@@ -101,8 +229,8 @@ void Assets::setRoot(const std::string& root) {
             std::string name = fs::relative(p, art, ec).replace_extension().generic_string();
             if (c.spriteIds.count(name)) continue;  // an SVG and a PNG of one name: the first wins
             SpriteAsset s{name, p.string()};
-            if (!readPictureSize(s.path, s.sizePx)) {
-                log::warn("picture {} has no readable size; using 128x128", s.path);
+            if (!Assets::readPictureSize(s.path, s.sizePx)) {
+                c.warnings.push_back("picture " + s.path + " has no readable size; using 128x128");
                 s.sizePx = {128, 128};
             }
             c.spriteIds[name] = static_cast<int32_t>(c.sprites.size());
@@ -124,9 +252,19 @@ void Assets::setRoot(const std::string& root) {
             c.clips.push_back(std::move(a));
         }
     }
+    return c;
 }
 
-const std::string& Assets::root() { return cat().root; }
+}  // namespace
+
+const std::string& Assets::root() {
+    Scan& sc = scan();
+    if (sc.running.load(std::memory_order_acquire)) {
+        std::lock_guard lock(sc.m);
+        if (sc.running.load(std::memory_order_acquire)) return sc.root;
+    }
+    return current().root;
+}
 const SpriteAsset& Assets::sprite(int32_t id) { return cat().sprites.at(static_cast<size_t>(id)); }
 const ClipAsset& Assets::clip(int32_t id) { return cat().clips.at(static_cast<size_t>(id)); }
 size_t Assets::spriteCount() { return cat().sprites.size(); }

@@ -69,6 +69,11 @@ public:
     /// Called once the frame after a scene change was shown (presented in a window, rendered
     /// headless): logs "scene NAME ready in X ms" from the load request; nothing otherwise.
     void reportShown();
+    /// A scene built and not shown yet counts as requested now (a window that loaded its first
+    /// scene before it could draw).
+    void restartShownClock() {
+        if (!shownPending_.empty()) shownRequest_ = Clock::now();
+    }
     /// End-of-frame stage: performs the pending load.
     void processPending();
 

@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Pictures are kept as ARGB8888: every renderer takes it, it is the headless surface's format,
-// and erase masks can edit its alpha as the top byte of a 32-bit pixel.
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Pictures are kept as ARGB8888 (every renderer takes it, it is the headless surface's format)
+// or ABGR8888 (GL uploads it as it is); in both, erase masks edit alpha as the top byte.
 constexpr uint32_t kCacheMagic = 0x3158504d;  // "MPX1"
 constexpr uint32_t kRepeat = 0x80000000u;
 
@@ -29,16 +28,18 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-SDL_Surface* toPictureFormat(SDL_Surface* s) {
-    if (!s || s->format->format == kPictureFormat) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPictureFormat, 0);
+SDL_Surface* toPictureFormat(SDL_Surface* s, Uint32 format) {
+    if (!s || s->format->format == format) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0);
     SDL_FreeSurface(s);
     return c;
 }
 
 // Sets the root width/height of an SVG text so it rasterises at w x h; keeps (or adds) the
-// viewBox so the drawing scales with it.
-std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
+// viewBox so the drawing scales with it. With cropW > 0 only the columns cropX .. cropX + cropW
+// (in natural units) are drawn, stretched over the w x h canvas.
+std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int naturalH, float cropX = 0,
+                      float cropW = 0) {
     const size_t open = svg.find("<svg");
     if (open == std::string::npos) return svg;
     const size_t close = svg.find('>', open);
@@ -46,12 +47,32 @@ std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int na
     std::string tag = svg.substr(open, close - open);
     static const std::regex width(R"((\s)width\s*=\s*("[^"]*"|'[^']*'))");
     static const std::regex height(R"((\s)height\s*=\s*("[^"]*"|'[^']*'))");
-    const bool hasViewBox = tag.find("viewBox") != std::string::npos;
+    static const std::regex viewBox(R"((\s)viewBox\s*=\s*("[^"]*"|'[^']*'))");
+    static const std::regex aspect(R"((\s)preserveAspectRatio\s*=\s*("[^"]*"|'[^']*'))");
+    std::smatch vb;
+    const bool hasViewBox = std::regex_search(tag, vb, viewBox);
     tag = std::regex_replace(tag, width, "");
     tag = std::regex_replace(tag, height, "");
     std::string attrs = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
-    if (!hasViewBox)
+    if (cropW > 0) {
+        float box[4] = {0, 0, static_cast<float>(naturalW), static_cast<float>(naturalH)};
+        if (hasViewBox) {
+            std::string numbers = vb[2].str().substr(1, vb[2].length() - 2);
+            std::replace(numbers.begin(), numbers.end(), ',', ' ');
+            std::istringstream in(numbers);
+            float v[4];
+            if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0) std::copy(v, v + 4, box);
+        }
+        const float unit = box[2] / static_cast<float>(std::max(naturalW, 1));  // viewBox units per natural one
+        char crop[160];
+        std::snprintf(crop, sizeof crop, " viewBox=\"%.4f %.4f %.4f %.4f\" preserveAspectRatio=\"none\"",
+                      box[0] + cropX * unit, box[1], cropW * unit, box[3]);
+        tag = std::regex_replace(tag, viewBox, "");
+        tag = std::regex_replace(tag, aspect, "");
+        attrs += crop;
+    } else if (!hasViewBox) {
         attrs += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    }
     tag.insert(4, attrs);
     return svg.substr(0, open) + tag + svg.substr(close);
 }
@@ -92,11 +113,11 @@ void encode(const SDL_Surface* s, std::vector<uint32_t>& out) {
     }
 }
 
-SDL_Surface* decode(const std::vector<uint32_t>& in) {
+SDL_Surface* decode(const std::vector<uint32_t>& in, Uint32 format) {
     if (in.size() < 3 || in[0] != kCacheMagic) return nullptr;
     const int w = static_cast<int>(in[1]), h = static_cast<int>(in[2]);
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPictureFormat);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (!s) return nullptr;
     size_t i = 3;
     for (int y = 0; y < h; ++y) {
@@ -121,8 +142,17 @@ SDL_Surface* decode(const std::vector<uint32_t>& in) {
 
 }  // namespace
 
+void rasterSize(const PictureJob& job, int& w, int& h, float& scale) {
+    scale = job.bucket;
+    const int longest = std::max(job.naturalW, job.naturalH);
+    if (static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
+        scale = static_cast<float>(job.maxTexture) / static_cast<float>(longest);
+    w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalW) * scale)));
+    h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalH) * scale)));
+}
+
 SDL_Surface* rasterisePicture(const PictureJob& job) {
-    if (!endsWith(job.path, ".svg")) return toPictureFormat(IMG_Load(job.path.c_str()));
+    if (!endsWith(job.path, ".svg")) return toPictureFormat(IMG_Load(job.path.c_str()), job.format);
     std::ifstream f(job.path, std::ios::binary);
     if (!f) {
         SDL_SetError("cannot read %s", job.path.c_str());
@@ -130,13 +160,17 @@ SDL_Surface* rasterisePicture(const PictureJob& job) {
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    float scale = job.bucket;
-    const int longest = std::max(job.naturalW, job.naturalH);
-    if (static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
-        scale = static_cast<float>(job.maxTexture) / static_cast<float>(longest);
-    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalW) * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalH) * scale)));
-    const std::string svg = resizeSvg(ss.str(), w, h, job.naturalW, job.naturalH);
+    int w = 1, h = 1;
+    float scale = 1;
+    rasterSize(job, w, h, scale);
+    std::string svg;
+    if (job.tileW > 0) {
+        // The strip's pixel columns, as a slice of the viewBox: neighbouring strips meet exactly.
+        svg = resizeSvg(ss.str(), job.tileW, h, job.naturalW, job.naturalH, static_cast<float>(job.tileX) / scale,
+                        static_cast<float>(job.tileW) / scale);
+    } else {
+        svg = resizeSvg(ss.str(), w, h, job.naturalW, job.naturalH);
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "SVG");
     if (s && (s->w <= 0 || s->h <= 0)) {
@@ -144,7 +178,7 @@ SDL_Surface* rasterisePicture(const PictureJob& job) {
         SDL_SetError("empty picture");
         return nullptr;
     }
-    return toPictureFormat(s);
+    return toPictureFormat(s, job.format);
 }
 
 PicturePreparer::PicturePreparer(int threads, std::string cacheDir) : cacheDir_(std::move(cacheDir)) {
@@ -191,13 +225,17 @@ void PicturePreparer::request(const PictureJob& job, bool urgent) {
     wake_.notify_one();
 }
 
-void PicturePreparer::releaseReady() {
+void PicturePreparer::releaseReady(const std::unordered_set<uint64_t>* keep) {
     std::lock_guard lock(m_);
-    for (auto& [k, r] : ready_) {
-        SDL_FreeSurface(r.surface);
-        known_.erase(k);
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        if (keep && keep->count(it->first)) {
+            ++it;
+            continue;
+        }
+        SDL_FreeSurface(it->second.surface);
+        known_.erase(it->first);
+        it = ready_.erase(it);
     }
-    ready_.clear();
 }
 
 void PicturePreparer::releaseStale(double seconds) {
@@ -261,13 +299,18 @@ bool PicturePreparer::pending(uint64_t key) const {
            std::any_of(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == key; });
 }
 
-void PicturePreparer::cancelQueued() {
+void PicturePreparer::cancelQueued(const std::unordered_set<uint64_t>* keep) {
     std::lock_guard lock(m_);
-    for (const Queued& q : queue_) {
+    std::deque<Queued> kept;
+    for (Queued& q : queue_) {
+        if (keep && keep->count(q.job.key)) {
+            kept.push_back(std::move(q));
+            continue;
+        }
         known_.erase(q.job.key);
         keepWanted_.erase(q.job.key);
     }
-    queue_.clear();
+    queue_.swap(kept);
     done_.notify_all();
 }
 
@@ -283,6 +326,12 @@ std::string PicturePreparer::cacheFile(const PictureJob& job) const {
     for (uint64_t v : {static_cast<uint64_t>(size), static_cast<uint64_t>(stamp),
                        static_cast<uint64_t>(job.bucket * 1000), static_cast<uint64_t>(job.maxTexture)})
         h = fnv(&v, sizeof v, h);
+    if (job.tileW > 0)
+        for (uint64_t v : {static_cast<uint64_t>(job.tileX), static_cast<uint64_t>(job.tileW)}) h = fnv(&v, sizeof v, h);
+    if (job.format != SDL_PIXELFORMAT_ARGB8888) {
+        const uint64_t v = job.format;
+        h = fnv(&v, sizeof v, h);
+    }
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.mpx", static_cast<unsigned long long>(h));
     return (fs::path(cacheDir_) / name).string();
@@ -298,7 +347,7 @@ SDL_Surface* PicturePreparer::produce(const PictureJob& job) {
             in.seekg(0);
             std::vector<uint32_t> words(bytes / 4);
             in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
-            if (SDL_Surface* s = in ? decode(words) : nullptr) {
+            if (SDL_Surface* s = in ? decode(words, job.format) : nullptr) {
                 std::lock_guard lock(m_);
                 ++hits_;
                 return s;

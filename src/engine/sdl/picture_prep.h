@@ -27,9 +27,17 @@ struct PictureJob {
     float bucket = 1;   ///< rasterising scale (SVG only)
     int naturalW = 0, naturalH = 0;
     int maxTexture = 8192;
+    /// A strip of the picture: columns tileX .. tileX + tileW of the rasterised picture (SVG
+    /// only); tileW 0 is the whole picture.
+    int tileX = 0, tileW = 0;
+    /// SDL_PIXELFORMAT_ARGB8888 or ABGR8888 (the byte order GL takes without converting).
+    uint32_t format = SDL_PIXELFORMAT_ARGB8888;
 };
 
-/// Rasterises one picture as ARGB8888 (SVGs at bucket x natural size, capped at maxTexture);
+/// The size the whole picture of job is rasterised at (before any strip is cut), and its scale.
+void rasterSize(const PictureJob& job, int& w, int& h, float& scale);
+
+/// Rasterises one picture in job.format (SVGs at bucket x natural size, capped at maxTexture);
 /// null with SDL_GetError() set on failure. Safe on any thread.
 SDL_Surface* rasterisePicture(const PictureJob& job);
 
@@ -51,10 +59,11 @@ public:
     SDL_Surface* take(uint64_t key, bool wait);
     /// True while key is queued or running.
     bool pending(uint64_t key) const;
-    /// Drops queued jobs that did not start (a scene change makes them stale).
-    void cancelQueued();
-    /// Frees prepared surfaces that nobody took.
-    void releaseReady();
+    /// Drops queued jobs that did not start (a scene change makes them stale), but those of the
+    /// keys in keep.
+    void cancelQueued(const std::unordered_set<uint64_t>* keep = nullptr);
+    /// Frees prepared surfaces that nobody took, but those of the keys in keep.
+    void releaseReady(const std::unordered_set<uint64_t>* keep = nullptr);
     /// Frees prepared surfaces nobody took within `seconds` (a guess at a size that was not drawn).
     void releaseStale(double seconds);
     /// Pictures read from the cache folder and rasterised, since start (for logs and tests).

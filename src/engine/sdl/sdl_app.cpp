@@ -29,6 +29,7 @@ constexpr double kIdleFrameSeconds = 1.0 / 30.0;
 constexpr Uint32 kIdleAfterMs = 2000;
 constexpr Uint32 kHiddenDelayMs = 100;  // a minimised game wakes ten times a second, not sixty
 constexpr SDL_FingerID kNoFinger = -1;
+constexpr double kUploadAheadMs = 4.0;  // of a 16.7 ms frame
 
 // Owns the window objects, so every way out of run() releases them in the right order.
 struct Window {
@@ -107,6 +108,27 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(win.window, 320, 180);
+
+    AudioSwap audioSwap;
+    if (options_.sdlAudio) {
+        auto audio = std::make_unique<SdlAudio>();
+        if (auto* old = e.audio().recorded()) audio->events = *old;
+        e.audio().stopAll();
+        e.setAudio(std::move(audio));
+        audioSwap.engine = &e;
+    }
+    // The renderer's picture workers start before its GL context: what the first frame shows is
+    // read or rasterised while the driver starts.
+    win.renderer = std::make_unique<SdlRenderer>(nullptr, options_.renderer);
+    SdlRenderer& renderer = *win.renderer;
+    if (options_.beforeRenderer) {
+        int pw = w, ph = h;
+        SDL_GetWindowSizeInPixels(win.window, &pw, &ph);
+        renderer.setOutputSizeHint(pw, ph);
+        e.setOutputSize(pw, ph);
+        options_.beforeRenderer(renderer);
+    }
+
     const auto rendererStart = std::chrono::steady_clock::now();
     win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.sdl) {
@@ -120,8 +142,10 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     log::info("window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?", vsync ? " with vsync" : "");
     const double rendererMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart).count();
-    win.renderer = std::make_unique<SdlRenderer>(win.sdl, options_.renderer);
-    SdlRenderer& renderer = *win.renderer;
+    renderer.attach(win.sdl);
+    // A scene loaded before the renderer existed counts as requested now: its "ready in" is the
+    // time it takes beyond the window's start ("first frame presented" has the whole start-up).
+    e.scenes().restartShownClock();
     if (options_.renderer.keepFrame) {
         std::string why;
         if (auto copy = subBufferCopier(win.window, why)) {
@@ -132,14 +156,6 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         }
     }
 
-    AudioSwap audioSwap;
-    if (options_.sdlAudio) {
-        auto audio = std::make_unique<SdlAudio>();
-        if (auto* old = e.audio().recorded()) audio->events = *old;
-        e.audio().stopAll();
-        e.setAudio(std::move(audio));
-        audioSwap.engine = &e;
-    }
     RenderBackend* previousBackend = e.renderBackend();
     if (options_.onReady) options_.onReady(renderer);
 
@@ -318,6 +334,9 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
                 renderer.warmCatalogue();
             }
         }
+        // Strips of a wide picture that are not on screen yet go to the GPU a few at a time,
+        // after the frame was shown.
+        if (!hidden) renderer.uploadAhead(kUploadAheadMs);
         if (e.input().sceneEpoch() != shownEpoch) {
             shownEpoch = e.input().sceneEpoch();
             sceneShownAt = SDL_GetTicks();

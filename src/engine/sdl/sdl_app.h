@@ -25,6 +25,10 @@ struct SdlAppOptions {
     /// Plays sound through SdlAudio during the run (recorded events carry over).
     bool sdlAudio = true;
     SdlRendererOptions renderer;
+    /// Called once the window exists, before its renderer is made (which takes long with a
+    /// software GL): the first scene can load here and its pictures, prepared on the renderer's
+    /// workers, are made while the GL context is created. The output size is set.
+    std::function<void(SdlRenderer&)> beforeRenderer;
     /// Called once the window's renderer exists (e.g. as the script runner's screenshot target).
     std::function<void(SdlRenderer&)> onReady;
     /// Sees every key press by SDL key name ("F12"), after the game's own keys.

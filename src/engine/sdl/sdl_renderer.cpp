@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,25 @@ constexpr std::array<float, 8> kScaleBuckets{0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0
 constexpr uint64_t kCheckerKey = ~0ull;
 constexpr size_t kMaxBatchQuads = 2048;
 constexpr uint64_t kMaskIdleFrames = 300;  // a mask not drawn this long frees its texture
+// Pictures wider than this are cut into strips of kStripWidth pixels (the market's street is
+// 5,120 px wide at full scale, a third of it on screen at a time).
+constexpr int kStripsFrom = 2048;
+constexpr int kStripWidth = 1024;
+constexpr int kSpareFromPixels = 512 * 512;  // smaller textures are cheap to make anew
+constexpr size_t kMaxSpares = 4;
+
+// Whether no pixel of an ARGB8888 or ABGR8888 picture (alpha in the top byte) lets anything
+// through (backgrounds); most pictures have a transparent corner, so the scan usually ends at once.
+bool fullyOpaque(const SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_ABGR8888) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
@@ -51,8 +71,6 @@ int textSizeBucket(float px) {
     return (p + 15) / 16 * 16;
 }
 
-// Pictures are kept as ARGB8888 (see picture_prep.cpp, which makes them).
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 }  // namespace
 
@@ -97,14 +115,40 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SdlRendererOptions options) : r_(r), o
     regularFontPath_ = explicitFont ? fontPath_ : findFont({}, false);
     if (fontPath_.empty())
         log::warn("no font found (install fonts-quicksand or set MEADOW_FONT): texts are not drawn");
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
-        maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     batchVerts_.reserve(kMaxBatchQuads * 4);
     batchIndices_.reserve(kMaxBatchQuads * 6);
-    if (options_.prepareThreads > 0)
+    if (options_.prepareThreads > 0) {
+        // A window: GL takes pictures in RGBA byte order without converting them (checked when
+        // the renderer is attached).
+        pictureFormat_ = SDL_PIXELFORMAT_ABGR8888;
         prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
+    }
+    if (r_) {
+        SDL_Renderer* given = r_;
+        r_ = nullptr;
+        attach(given);
+    }
+}
+
+void SdlRenderer::attach(SDL_Renderer* r) {
+    if (r_ || !r) return;
+    r_ = r;
+    const int assumed = maxTexture_;
+    const Uint32 assumedFormat = pictureFormat_;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0) {
+        if (info.max_texture_width > 0)
+            maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
+        const Uint32* formats = info.texture_formats;
+        if (std::find(formats, formats + info.num_texture_formats, pictureFormat_) == formats + info.num_texture_formats)
+            pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    }
+    if ((maxTexture_ != assumed || pictureFormat_ != assumedFormat) && prep_) {
+        // What was prepared for a larger texture limit or another pixel format than this
+        // renderer has is made again.
+        prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -122,6 +166,7 @@ void SdlRenderer::clearCaches() {
         if (p.pixels) SDL_FreeSurface(p.pixels);
     }
     pictures_.clear();
+    dropSpares();
     placeholderId_ = -2;
     for (auto& [k, e] : texts_) releaseText(e);
     texts_.clear();
@@ -148,12 +193,14 @@ void SdlRenderer::checkCatalogue() {
 }
 
 int SdlRenderer::width() const {
+    if (!r_) return hintW_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     return w;
 }
 
 int SdlRenderer::height() const {
+    if (!r_) return hintH_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     return h;
@@ -352,18 +399,41 @@ void SdlRenderer::warnOnce(const std::string& name, const std::string& why) {
 }
 
 SDL_Surface* SdlRenderer::rasterise(const std::string& path, float bucket, int naturalW, int naturalH) {
-    return rasterisePicture({0, path, bucket, naturalW, naturalH, maxTexture_});
+    PictureJob job{0, path, bucket, naturalW, naturalH, maxTexture_};
+    job.format = pictureFormat_;
+    return rasterisePicture(job);
 }
 
-uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg) {
-    // PNGs are used as they are: one texture for every scale.
-    return (static_cast<uint64_t>(spriteId) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0);
+uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg, int strip) {
+    // PNGs are used as they are: one texture for every scale. Strips count from 1 in bits 8..15.
+    return (static_cast<uint64_t>(spriteId) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0) |
+           (strip >= 0 ? static_cast<uint64_t>(strip + 1) << 8 : 0);
 }
 
-PictureJob SdlRenderer::jobFor(int32_t spriteId, float bucket) const {
+PictureJob SdlRenderer::jobFor(int32_t spriteId, float bucket, int strip) const {
     const SpriteAsset& a = Assets::sprite(spriteId);
-    return {pictureKey(spriteId, bucket, endsWith(a.path, ".svg")), a.path, bucket, static_cast<int>(a.sizePx.x),
-            static_cast<int>(a.sizePx.y), maxTexture_};
+    PictureJob job{pictureKey(spriteId, bucket, endsWith(a.path, ".svg"), strip), a.path, bucket,
+                   static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y), maxTexture_};
+    job.format = pictureFormat_;
+    if (strip >= 0) {
+        const Strips st = strips(spriteId, bucket);
+        job.tileX = strip * kStripWidth;
+        job.tileW = std::min(kStripWidth, st.fullW - job.tileX);
+    }
+    return job;
+}
+
+SdlRenderer::Strips SdlRenderer::strips(int32_t spriteId, float bucket) const {
+    // Only where pictures are prepared ahead (windows); the headless renderer draws them whole.
+    if (!prep_) return {};
+    const SpriteAsset& a = Assets::sprite(spriteId);
+    if (a.missing || !endsWith(a.path, ".svg")) return {};
+    PictureJob whole{0, a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y), maxTexture_};
+    int w = 0, h = 0;
+    float scale = 1;
+    rasterSize(whole, w, h, scale);
+    if (w <= kStripsFrom) return {};
+    return {w, (w + kStripWidth - 1) / kStripWidth};
 }
 
 const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float bucket) {
@@ -380,11 +450,64 @@ const SdlRenderer::Picture* SdlRenderer::otherBucket(int32_t spriteId, float buc
 }
 
 void SdlRenderer::beginPreparing() {
+    dropSpares();  // not taken since the last scene change
     needed_.clear();
-    if (!prep_) return;
-    // What the last scene asked for in the background is stale now.
-    prep_->cancelQueued();
-    prep_->releaseReady();
+    ahead_.clear();
+}
+
+SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
+    for (size_t i = 0; i < spares_.size(); ++i) {
+        if (spares_[i].w != surf->w || spares_[i].h != surf->h) continue;
+        SDL_Texture* t = spares_[i].tex;
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != surf->format->format ||
+            access != SDL_TEXTUREACCESS_STATIC || SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
+            continue;
+        spares_.erase(spares_.begin() + static_cast<long>(i));
+        ++reused_;
+        return t;
+    }
+    return SDL_CreateTextureFromSurface(r_, surf);
+}
+
+void SdlRenderer::dropSpares() {
+    for (const Spare& s : spares_) SDL_DestroyTexture(s.tex);
+    spares_.clear();
+}
+
+void SdlRenderer::uploadAhead(double budgetMs) {
+    // The new scene was shown: textures it did not reuse go.
+    if (ahead_.empty()) dropSpares();
+    if (!prep_ || !r_ || ahead_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (!ahead_.empty()) {
+        const uint64_t key = ahead_.front();
+        if (pictures_.count(key) || !needed_.count(key)) {
+            ahead_.pop_front();  // drawn meanwhile, or no longer wanted
+            continue;
+        }
+        if (prep_->pending(key)) return;  // not made yet: a later frame
+        ahead_.pop_front();
+        SDL_Surface* surf = prep_->take(key, false);
+        if (!surf) continue;  // failed or released: made when it is drawn
+        Picture& p = pictures_[key];
+        p.tex = textureFor(surf);
+        if (p.tex) {
+            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+            p.blending = true;
+            p.opaque = fullyOpaque(surf);
+            p.w = surf->w;
+            p.h = surf->h;
+            p.lastFrame = frame_;
+        } else {
+            pictures_.erase(key);  // tried again when drawn, with the warning then
+        }
+        SDL_FreeSurface(surf);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+            return;
+    }
 }
 
 void SdlRenderer::preparePicture(Sprite s, float pixelScale, bool visible) {
@@ -392,24 +515,42 @@ void SdlRenderer::preparePicture(Sprite s, float pixelScale, bool visible) {
     checkCatalogue();
     const SpriteAsset& a = Assets::sprite(s.id);
     if (a.missing) return;
-    const PictureJob job = jobFor(s.id, scaleBucket(pixelScale));
-    needed_.insert(job.key);
-    if (!prep_ || pictures_.count(job.key)) return;
-    // What shows at once is made now, in parallel; the rest only goes to the cache folder, so a
-    // scene's later steps cost no memory until they appear.
-    if (visible) prep_->request(job, true);
-    else prep_->warm(job);
+    const float bucket = scaleBucket(pixelScale);
+    const Strips st = strips(s.id, bucket);
+    for (int strip = st.count > 0 ? 0 : -1; strip < st.count || strip < 0; ++strip) {
+        const PictureJob job = jobFor(s.id, bucket, strip);
+        needed_.insert(job.key);
+        if (prep_ && !pictures_.count(job.key)) {
+            // What shows at once is made now, in parallel; the rest only goes to the cache
+            // folder, so a scene's later steps cost no memory until they appear.
+            if (visible) prep_->request(job, true);
+            else prep_->warm(job);
+            if (visible && strip >= 0) ahead_.push_back(job.key);
+        }
+        if (strip < 0) break;
+    }
 }
 
 void SdlRenderer::endPreparing() {
+    if (prep_) {
+        // What was asked for in the background and the new scene does not hold is stale now;
+        // what it holds and was prepared before it came in (at start-up, say) is used.
+        prep_->cancelQueued(&needed_);
+        prep_->releaseReady(&needed_);
+    }
     // Pictures the new scene does not hold go, so a tour of every scene does not keep them all.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->first == kCheckerKey || needed_.count(it->first) || it->second.lastFrame + 2 >= frame_) {
             ++it;
             continue;
         }
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+        Picture& p = it->second;
+        // A window (it calls uploadAhead after each frame) reuses large textures.
+        if (prep_ && p.tex && !p.pixels && p.w * p.h >= kSpareFromPixels && spares_.size() < kMaxSpares)
+            spares_.push_back({p.tex, p.w, p.h});
+        else if (p.tex)
+            SDL_DestroyTexture(p.tex);
+        if (p.pixels) SDL_FreeSurface(p.pixels);
         it = pictures_.erase(it);
     }
     if (placeholderId_ >= 0) placeholderId_ = -2;  // its entry may have gone
@@ -421,7 +562,11 @@ void SdlRenderer::warmCatalogue() {
     const float bucket = scaleBucket(static_cast<float>(height()) / 1080.0f);
     for (size_t i = 0; i < Assets::spriteCount(); ++i) {
         const SpriteAsset& a = Assets::sprite(static_cast<int32_t>(i));
-        if (!a.missing && endsWith(a.path, ".svg")) prep_->warm(jobFor(static_cast<int32_t>(i), bucket));
+        if (a.missing || !endsWith(a.path, ".svg")) continue;
+        const int32_t id = static_cast<int32_t>(i);
+        const Strips st = strips(id, bucket);
+        if (st.count == 0) prep_->warm(jobFor(id, bucket));
+        for (int strip = 0; strip < st.count; ++strip) prep_->warm(jobFor(id, bucket, strip));
     }
 }
 
@@ -462,7 +607,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
     Picture& p = pictures_[kCheckerKey];
     if (!p.tex) {
         // Magenta and white squares: impossible to mistake for real art.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, kPictureFormat);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const bool magenta = ((x / 16) + (y / 16)) % 2 == 0;
@@ -478,24 +623,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
     return &p;
 }
 
-namespace {
-
-// Whether no pixel of an ARGB8888 picture lets anything through (backgrounds); most pictures
-// have a transparent corner, so the scan usually ends at once.
-bool fullyOpaque(const SDL_Surface* s) {
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        Uint32 all = 0xFF000000u;
-        for (int x = 0; x < s->w; ++x) all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, bool keepPixels) {
+const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, bool keepPixels, int strip) {
     if (!s) return nullptr;
     const float bucket = scaleBucket(pixelScale);
     const SpriteAsset& a = Assets::sprite(s.id);
@@ -505,7 +633,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
         return placeholder(bucket, keepPixels);
     }
     const bool svg = endsWith(a.path, ".svg");
-    const uint64_t key = pictureKey(s.id, bucket, svg);
+    const uint64_t key = pictureKey(s.id, bucket, svg, strip);
     auto it = pictures_.find(key);
     if (it != pictures_.end() && (!keepPixels || it->second.pixels || !it->second.tex)) {
         if (!it->second.tex) return placeholder(bucket, keepPixels);  // failed before
@@ -515,7 +643,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
     SDL_Surface* surf = nullptr;
     if (prep_ && (it == pictures_.end() || !it->second.tex)) {
         surf = prep_->take(key, false);
-        if (!surf && svg && !keepPixels) {
+        if (!surf && svg && !keepPixels && strip < 0) {
             // The same picture at another scale (a pop-in growing, a zoom) stands in for a few
             // frames while the sharp one is made in the background.
             if (const Picture* other = otherBucket(s.id, bucket)) {
@@ -524,11 +652,11 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
             }
         }
         if (!surf) {
-            prep_->request(jobFor(s.id, bucket), true);
-            surf = prep_->take(key, true);  // only this one: the others go on in parallel
+            prep_->request(jobFor(s.id, bucket, strip), true);
+            surf = prep_->take(key, true);
         }
     }
-    if (!surf) surf = rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y));
+    if (!surf) surf = rasterisePicture(jobFor(s.id, bucket, strip));
     if (!surf) {
         warnOnce(a.name, std::string("cannot be loaded (") + IMG_GetError() + ")");
         pictures_[key];  // remembered as failed
@@ -537,7 +665,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
     Picture& p = pictures_[key];
     p.lastFrame = frame_;
     if (!p.tex) {
-        p.tex = SDL_CreateTextureFromSurface(r_, surf);
+        p.tex = textureFor(surf);
         if (!p.tex) {
             warnOnce(a.name, std::string("cannot become a texture (") + SDL_GetError() + ")");
             SDL_FreeSurface(surf);
@@ -561,6 +689,10 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
     if (outsideClip(q.corner)) return;
+    if (q.sprite && prep_) {
+        const Strips st = strips(q.sprite.id, scaleBucket(q.pixelScale));
+        if (st.count > 0) return drawStrips(q, st);
+    }
     const Picture* p = picture(q.sprite, q.pixelScale, false);
     if (!p || !p->tex) return;
     const bool solid = p->opaque && q.color.a >= 1.0f;
@@ -578,6 +710,44 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         p->blending = !solid;
     }
     pushQuad(p->tex, q.corner, q.uv, q.color);
+}
+
+void SdlRenderer::drawStrips(const QuadDraw& q, const Strips& st) {
+    // u runs along the edges 0-1 and 3-2 of a quad (the render system cuts fills that way); each
+    // strip draws the part of the quad its columns cover, and only strips on screen are fetched.
+    const float ua = q.uv[0].x, ub = q.uv[1].x;
+    if (std::abs(ub - ua) < 1e-6f) return;
+    const float lo = std::min(ua, ub), hi = std::max(ua, ub);
+    const float W = static_cast<float>(width()), H = static_cast<float>(height());
+    auto along = [](Vec2 a, Vec2 b, float t) { return Vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    for (int k = 0; k < st.count; ++k) {
+        const float a = static_cast<float>(k * kStripWidth) / static_cast<float>(st.fullW);
+        const float b = static_cast<float>(std::min((k + 1) * kStripWidth, st.fullW)) / static_cast<float>(st.fullW);
+        const float u0 = std::max(a, lo), u1 = std::min(b, hi);
+        if (u1 <= u0) continue;
+        const float t0 = (u0 - ua) / (ub - ua), t1 = (u1 - ua) / (ub - ua);
+        const Vec2 c[4] = {along(q.corner[0], q.corner[1], t0), along(q.corner[0], q.corner[1], t1),
+                           along(q.corner[3], q.corner[2], t1), along(q.corner[3], q.corner[2], t0)};
+        float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
+        for (const Vec2& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        if (x1 <= 0 || y1 <= 0 || x0 >= W || y0 >= H || outsideClip(c)) continue;
+        const float s0 = (u0 - a) / (b - a), s1 = (u1 - a) / (b - a);
+        const Vec2 uv[4] = {{s0, q.uv[0].y + (q.uv[1].y - q.uv[0].y) * t0},
+                            {s1, q.uv[0].y + (q.uv[1].y - q.uv[0].y) * t1},
+                            {s1, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t1},
+                            {s0, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t0}};
+        const Picture* p = picture(q.sprite, q.pixelScale, false, k);
+        if (!p || !p->tex) continue;
+        // As drawQuad: fills waiting go first, opaque strips draw without blending.
+        const bool solid = p->opaque && q.color.a >= 1.0f;
+        drawPendingFills();
+        if (p->blending == solid) {
+            flushBatch();
+            SDL_SetTextureBlendMode(p->tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            p->blending = !solid;
+        }
+        pushQuad(p->tex, c, uv, q.color);
+    }
 }
 
 void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {
@@ -835,7 +1005,7 @@ void SdlRenderer::updateMask(MaskEntry& me, const EraseMask& mask, const Picture
                 const float bottom = lerp(row1[tx.i0] ? 1.0f : 0.0f, row1[tx.i1] ? 1.0f : 0.0f, tx.w1);
                 cover01 = lerp(top, bottom, wy);
             }
-            // ARGB8888: alpha in the top byte.
+            // ARGB8888 or ABGR8888: alpha in the top byte.
             const Uint32 a = static_cast<Uint32>(static_cast<float>(in[x] >> 24) * cover01 + 0.5f);
             out[x] = (in[x] & 0x00FFFFFFu) | (a << 24);
         }
@@ -862,7 +1032,7 @@ void SdlRenderer::drawMask(const MaskDraw& m) {
         me.owner = owner;
         me.w = cover->w;
         me.h = cover->h;
-        me.tex = SDL_CreateTexture(r_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING, me.w, me.h);
+        me.tex = SDL_CreateTexture(r_, cover->pixels->format->format, SDL_TEXTUREACCESS_STREAMING, me.w, me.h);
         if (!me.tex) {
             pushQuad(cover->tex, q.corner, q.uv, q.color);
             return;

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -36,12 +37,18 @@ struct SdlRendererOptions {
 
 class SdlRenderer : public RenderBackend {
   public:
-    /// Draws into r, which the caller owns and keeps alive for this object's lifetime.
+    /// Draws into r, which the caller owns and keeps alive for this object's lifetime. With r
+    /// null, only pictures can be prepared (at the output size setOutputSizeHint gives) until
+    /// attach(): a window starts on the first scene's pictures while its GL context is made.
     explicit SdlRenderer(SDL_Renderer* r, SdlRendererOptions options = {});
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    /// The renderer to draw into from now on (once, when the constructor had none).
+    void attach(SDL_Renderer* r);
+    /// Output size in pixels while no renderer is attached.
+    void setOutputSizeHint(int w, int h) { hintW_ = w, hintH_ = h; }
     int width() const override;
     int height() const override;
     void begin(Color clear) override;
@@ -57,6 +64,10 @@ class SdlRenderer : public RenderBackend {
     void preparePicture(Sprite s, float pixelScale, bool visible) override;
     void endPreparing() override;
     void setDirtyRect(float x, float y, float w, float h) override;
+    /// Uploads pictures of the scene shown that were prepared but not drawn yet (the strips of a
+    /// wide background off the screen), for up to about budgetMs; a window calls it after a
+    /// present, so that they are on the GPU before they scroll into view.
+    void uploadAhead(double budgetMs);
     /// Fills the picture cache folder in the background with every picture of the catalogue at
     /// the scale the output shows reference pixels at (start-up, after the first frame).
     void warmCatalogue();
@@ -78,6 +89,8 @@ class SdlRenderer : public RenderBackend {
     void clearCaches() override;
     /// Number of picture textures in the cache (tests).
     size_t pictureCacheSize() const { return pictures_.size(); }
+    /// Textures refilled with another picture of their size instead of made anew (tests).
+    int texturesReused() const { return reused_; }
     /// The font file in use, or "" when none was found (texts are then not drawn).
     const std::string& fontPath() const { return fontPath_; }
 
@@ -94,6 +107,12 @@ class SdlRenderer : public RenderBackend {
         uint64_t lastFrame = 0;
         bool opaque = false;            // every pixel fully opaque: drawn without blending
         mutable bool blending = true;   // the texture's blend mode now
+    };
+    // A picture wider than a texture should be is kept as strips (tiles) side by side; a frame
+    // uploads only the strips it shows.
+    struct Strips {
+        int fullW = 0;  // pixels of the whole picture at its scale
+        int count = 0;  // 0: kept whole
     };
     struct TextKey {
         std::string text;
@@ -138,11 +157,17 @@ class SdlRenderer : public RenderBackend {
     bool outsideClip(const Vec2 corner[4]) const;
     void pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c);
     // The texture to draw sprite s with at this pixel scale (the placeholder when it is missing).
-    const Picture* picture(Sprite s, float pixelScale, bool keepPixels);
+    const Picture* picture(Sprite s, float pixelScale, bool keepPixels, int strip = -1);
+    Strips strips(int32_t spriteId, float bucket) const;
+    void drawStrips(const QuadDraw& q, const Strips& st);
     const Picture* placeholder(float bucket, bool keepPixels);
+    // A texture holding surf's pixels: a spare one of the same size is refilled (no new GPU
+    // memory to allocate and clear), else a new one.
+    SDL_Texture* textureFor(SDL_Surface* surf);
+    void dropSpares();
     SDL_Surface* rasterise(const std::string& path, float bucket, int naturalW, int naturalH);
-    PictureJob jobFor(int32_t spriteId, float bucket) const;
-    static uint64_t pictureKey(int32_t spriteId, float bucket, bool svg);
+    PictureJob jobFor(int32_t spriteId, float bucket, int strip = -1) const;
+    static uint64_t pictureKey(int32_t spriteId, float bucket, bool svg, int strip = -1);
     // A picture of the same sprite at another scale that is on the GPU already.
     const Picture* otherBucket(int32_t spriteId, float bucket);
     void warnOnce(const std::string& name, const std::string& why);
@@ -156,6 +181,8 @@ class SdlRenderer : public RenderBackend {
     SdlRendererOptions options_;
     std::string fontPath_, regularFontPath_;
     int maxTexture_ = 8192;
+    Uint32 pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    int hintW_ = 1, hintH_ = 1;
     uint64_t frame_ = 0;
     std::string catalogueRoot_;
 
@@ -193,6 +220,15 @@ class SdlRenderer : public RenderBackend {
     };
     std::vector<PendingFill> pendingFills_;
     std::unordered_set<uint64_t> needed_;  // pictures the scene being prepared holds
+    std::deque<uint64_t> ahead_;           // strips prepared for the scene, to upload ahead
+    // Large picture textures the last scene change let go, kept until the new scene was shown
+    // so that its pictures of the same size reuse them.
+    struct Spare {
+        SDL_Texture* tex;
+        int w, h;
+    };
+    std::vector<Spare> spares_;
+    int reused_ = 0;
 
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIndices_;

@@ -53,6 +53,16 @@ fs::path fixtureRoot(bool withPlaceholder) {
                                      "<rect x=\"4.5\" width=\"5.5\" height=\"10\" fill=\"#0000FF\"/>"));
     write(root / "art/glass.svg", svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#FFFFFF\" fill-opacity=\"0.5\"/>"));
     write(root / "art/broken.svg", "this is not a picture");
+    // Wider than a texture strip: four bands, and a slanted edge across the first strip border.
+    write(root / "art/wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"100\" "
+                                 "viewBox=\"0 0 2000 50\">"
+                                 "<rect width=\"500\" height=\"50\" fill=\"#FF0000\"/>"
+                                 "<rect x=\"500\" width=\"500\" height=\"50\" fill=\"#00FF00\"/>"
+                                 "<rect x=\"1000\" width=\"500\" height=\"50\" fill=\"#0000FF\"/>"
+                                 "<rect x=\"1500\" width=\"500\" height=\"50\" fill=\"#FFFFFF\"/>"
+                                 "<path d=\"M 480 0 L 560 50 L 480 50 Z\" fill=\"#000000\"/></svg>");
+    write(root / "art/big_red.svg", svg(600, 600, "<rect width=\"600\" height=\"600\" fill=\"#FF0000\"/>"));
+    write(root / "art/big_blue.svg", svg(600, 600, "<rect width=\"600\" height=\"600\" fill=\"#0000FF\"/>"));
     if (withPlaceholder)
         write(root / "art/placeholder.svg",
               svg(32, 32, "<rect width=\"32\" height=\"32\" fill=\"#00FF00\"/>"));
@@ -496,4 +506,113 @@ TEST_F(KeptFrameTest, StillFramesDrawNothingAndAMovedPictureLeavesNoTrail) {
     e->requestRedraw();
     draw();
     EXPECT_TRUE(e->drewLastFrame());
+}
+
+// A window starts on its first scene's pictures before its renderer exists; the first frame
+// then draws what the workers made, and a scene change keeps what the new scene holds.
+TEST_F(RenderTest, PicturesPreparedBeforeTheRendererExistsAreWhatTheFirstFrameDraws) {
+    e->setRenderBackend(nullptr);
+    image("white", {-300, 0}, {200, 200}, kRed);
+    image("halves", {300, 0}, {256, 128});
+    SdlRendererOptions o;
+    o.prepareThreads = 2;
+    auto owned = std::make_unique<SdlRenderer>(nullptr, o);
+    SdlRenderer& early = *owned;
+    early.setOutputSizeHint(1920, 1080);
+    e->render().prepare(early);
+    ASSERT_NE(early.preparer(), nullptr);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    early.attach(sdl);
+    e->setRenderBackend(&early);
+    e->runFrames(1);  // prepares the scene again, as a window's first frame does, and draws it
+    EXPECT_EQ(early.preparer()->rasterised(), 2) << "each picture made once, before the renderer";
+    EXPECT_EQ(early.pictureCacheSize(), 2u);
+    auto pixel = [&](int x, int y) {
+        SDL_Color c;
+        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
+        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(near(pixel(660, 540), kRed));
+    e->setRenderBackend(nullptr);
+    owned.reset();  // its textures go before their renderer
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+// A wide picture in a window is kept as strips: the first frame uploads only the strips on
+// screen, they draw the same pixels as the whole picture, and the rest follows after the frame.
+TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
+    image("wide", {1000, 0}, {4000, 100});
+    draw();
+    std::vector<SDL_Color> whole;
+    for (int x = 0; x < 1920; ++x) whole.push_back(r.pixel(x, 540));
+
+    e->setRenderBackend(nullptr);
+    SdlRendererOptions o;
+    o.prepareThreads = 2;
+    auto strips = std::make_unique<SdlRenderer>(nullptr, o);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    strips->attach(sdl);
+    e->render().prepare(*strips);  // as a window does when a scene comes in
+    e->setRenderBackend(strips.get());
+    e->runFrames(1);
+    // The picture spans output x -40 .. 3960: strips 0 and 1 (picture columns 0 .. 2047) show.
+    EXPECT_EQ(strips->pictureCacheSize(), 2u);
+    int differ = 0, firstAt = -1;
+    for (int x = 0; x < 1920; ++x) {
+        SDL_Color c;
+        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + 540 * target->pitch)[x];
+        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        const SDL_Color w = whole[static_cast<size_t>(x)];
+        if (std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) > 12 && differ++ == 0) firstAt = x;
+    }
+    EXPECT_EQ(differ, 0) << "first at x " << firstAt;
+    strips->uploadAhead(1000);
+    EXPECT_EQ(strips->pictureCacheSize(), 4u) << "the strips off the screen are uploaded ahead";
+    e->setRenderBackend(nullptr);
+    strips.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+// At a scene change a window refills a large texture the change let go with a new picture of its
+// size (no GPU memory to allocate and clear on the frame that shows the scene).
+TEST_F(RenderTest, ASceneChangeRefillsALargeTextureItLetGo) {
+    e->setRenderBackend(nullptr);
+    Obj old = image("big_red", {-300, 0}, {600, 600});
+    Obj next = image("big_blue", {300, 0}, {600, 600});
+    next->setActive(false);
+    SdlRendererOptions o;
+    o.prepareThreads = 1;
+    auto window = std::make_unique<SdlRenderer>(nullptr, o);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    window->attach(sdl);
+    e->setRenderBackend(window.get());
+    e->render().prepare(*window);
+    e->runFrames(1);
+    e->world().destroy(old);
+    e->runFrames(3);  // the red picture is no longer drawn
+    next->setActive(true);
+    e->render().prepare(*window);  // as at a scene change: the red one goes, its texture is kept
+    e->runFrames(1);
+    EXPECT_EQ(window->texturesReused(), 1);
+    auto pixel = [&](int x, int y) {
+        SDL_Color c;
+        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
+        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(near(pixel(1260, 540), kBlue)) << "the refilled texture shows the new picture";
+    EXPECT_TRUE(near(pixel(660, 540), kBlack));
+    e->setRenderBackend(nullptr);
+    window.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
 }
