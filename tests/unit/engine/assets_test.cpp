@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,8 +53,8 @@ TEST(AssetsTest, ACatalogueScannedInTheBackgroundIsCompleteAtTheFirstLookup) {
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     for (int i = 0; i < 40; ++i)
-        writeFile(root / "art" / "set" / ("p" + std::to_string(i) + ".svg"),
-                  "<svg width=\"" + std::to_string(10 + i) + "\" height=\"5\"></svg>");
+        writeFile(root / "art" / "set" / fmt::format("p{}.svg", i),
+                  fmt::format("<svg width=\"{}\" height=\"5\"></svg>", 10 + i));
     writeFile(root / "art" / "broken.svg", "<svg></svg>");
     const std::string before = Assets::root();
     Assets::setRoot(root.string());
