@@ -143,9 +143,10 @@ SDL_Surface* decode(const std::vector<uint32_t>& in, Uint32 format) {
 }  // namespace
 
 void rasterSize(const PictureJob& job, int& w, int& h, float& scale) {
-    scale = job.bucket;
+    const bool svg = endsWith(job.path, ".svg");
+    scale = svg ? job.bucket : 1.0f;  // other pictures are used as they are
     const int longest = std::max(job.naturalW, job.naturalH);
-    if (static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
+    if (svg && static_cast<float>(longest) * scale > static_cast<float>(job.maxTexture))
         scale = static_cast<float>(job.maxTexture) / static_cast<float>(longest);
     w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalW) * scale)));
     h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(job.naturalH) * scale)));
@@ -181,7 +182,22 @@ SDL_Surface* rasterisePicture(const PictureJob& job) {
     return toPictureFormat(s, job.format);
 }
 
-PicturePreparer::PicturePreparer(int threads, std::string cacheDir) : cacheDir_(std::move(cacheDir)) {
+namespace {
+
+size_t pixelBytes(const PictureJob& job) {
+    int w = 1, h = 1;
+    float scale = 1;
+    rasterSize(job, w, h, scale);
+    if (job.tileW > 0) w = job.tileW;  // a strip is made alone
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+size_t surfaceBytes(const SDL_Surface* s) { return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h); }
+
+}  // namespace
+
+PicturePreparer::PicturePreparer(int threads, std::string cacheDir, size_t bytesInFlight)
+    : cacheDir_(std::move(cacheDir)), budget_(bytesInFlight) {
     if (!cacheDir_.empty()) {
         std::error_code ec;
         fs::create_directories(cacheDir_, ec);
@@ -226,31 +242,50 @@ void PicturePreparer::request(const PictureJob& job, bool urgent) {
 }
 
 void PicturePreparer::releaseReady(const std::unordered_set<uint64_t>* keep) {
-    std::lock_guard lock(m_);
-    for (auto it = ready_.begin(); it != ready_.end();) {
-        if (keep && keep->count(it->first)) {
-            ++it;
-            continue;
+    {
+        std::lock_guard lock(m_);
+        for (auto it = ready_.begin(); it != ready_.end();) {
+            if (keep && keep->count(it->first)) {
+                ++it;
+                continue;
+            }
+            SDL_FreeSurface(it->second.surface);
+            inFlight_ -= it->second.bytes;
+            known_.erase(it->first);
+            it = ready_.erase(it);
         }
-        SDL_FreeSurface(it->second.surface);
-        known_.erase(it->first);
-        it = ready_.erase(it);
     }
+    wake_.notify_all();
+}
+
+size_t PicturePreparer::peakBytesInFlight() const {
+    std::lock_guard lock(m_);
+    return peakInFlight_;
+}
+
+bool PicturePreparer::mayStart() const {
+    if (queue_.empty()) return false;
+    const Queued& q = queue_.front();
+    return inFlight_ == 0 || inFlight_ + pixelBytes(q.job) <= budget_ || waited_.count(q.job.key);
 }
 
 void PicturePreparer::releaseStale(double seconds) {
     std::lock_guard lock(m_);
     if (ready_.empty()) return;
     const auto limit = std::chrono::steady_clock::now() - std::chrono::duration<double>(seconds);
+    bool freed = false;
     for (auto it = ready_.begin(); it != ready_.end();) {
         if (it->second.at < limit) {
             SDL_FreeSurface(it->second.surface);
+            inFlight_ -= it->second.bytes;
             known_.erase(it->first);
             it = ready_.erase(it);
+            freed = true;
         } else {
             ++it;
         }
     }
+    if (freed) wake_.notify_all();
 }
 
 void PicturePreparer::warm(const PictureJob& job) {
@@ -272,13 +307,15 @@ SDL_Surface* PicturePreparer::take(uint64_t key, bool wait) {
             q.keep = true;
             queue_.erase(it);
             queue_.push_front(std::move(q));
-            wake_.notify_one();
+            waited_.insert(key);  // goes ahead even when the byte budget is spent
+            wake_.notify_all();
         }
         done_.wait(lock, [&] {
             return ready_.count(key) || failed_.count(key) ||
                    (!running_.count(key) &&
                     std::none_of(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.job.key == key; }));
         });
+        waited_.erase(key);
     }
     auto it = ready_.find(key);
     if (it == ready_.end()) {
@@ -288,8 +325,11 @@ SDL_Surface* PicturePreparer::take(uint64_t key, bool wait) {
         return nullptr;
     }
     SDL_Surface* s = it->second.surface;
+    inFlight_ -= it->second.bytes;
     ready_.erase(it);
     known_.erase(key);  // the caller owns it now; a later eviction may ask again
+    lock.unlock();
+    wake_.notify_all();  // room in the budget
     return s;
 }
 
@@ -337,8 +377,13 @@ std::string PicturePreparer::cacheFile(const PictureJob& job) const {
     return (fs::path(cacheDir_) / name).string();
 }
 
-SDL_Surface* PicturePreparer::produce(const PictureJob& job) {
+SDL_Surface* PicturePreparer::produce(const PictureJob& job, bool keep) {
     const std::string file = cacheFile(job);
+    if (!keep && !file.empty()) {
+        // Warming: an entry that is there is enough (a damaged one is made again when asked for).
+        std::error_code ec;
+        if (fs::file_size(file, ec) > 12 && !ec) return nullptr;
+    }
     if (!file.empty()) {
         std::ifstream in(file, std::ios::binary);
         if (in) {
@@ -379,26 +424,39 @@ SDL_Surface* PicturePreparer::produce(const PictureJob& job) {
 void PicturePreparer::workerLoop() {
     std::unique_lock lock(m_);
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        wake_.wait(lock, [&] { return stop_ || mayStart(); });
         if (stop_) return;
         Queued q = std::move(queue_.front());
         queue_.pop_front();
-        running_.insert(q.job.key);
+        const size_t bytes = pixelBytes(q.job);
+        running_[q.job.key] = bytes;
+        inFlight_ += bytes;
+        peakInFlight_ = std::max(peakInFlight_, inFlight_);
         lock.unlock();
-        SDL_Surface* s = produce(q.job);
+        SDL_Surface* s = produce(q.job, q.keep);
         lock.lock();
+        if (!s && !q.keep && keepWanted_.count(q.job.key)) {
+            // Asked for while it was only being warmed: now its pixels are wanted.
+            lock.unlock();
+            s = produce(q.job, true);
+            lock.lock();
+        }
         running_.erase(q.job.key);
+        inFlight_ -= bytes;
         if (keepWanted_.erase(q.job.key)) q.keep = true;
         if (!q.keep) {
             if (s) SDL_FreeSurface(s);
             known_.erase(q.job.key);
         } else if (s) {
-            auto [slot, fresh] = ready_.try_emplace(q.job.key, Ready{s, std::chrono::steady_clock::now()});
+            auto [slot, fresh] =
+                ready_.try_emplace(q.job.key, Ready{s, std::chrono::steady_clock::now(), surfaceBytes(s)});
             if (!fresh) SDL_FreeSurface(s);  // made twice: the first one stands
+            else inFlight_ += slot->second.bytes, peakInFlight_ = std::max(peakInFlight_, inFlight_);
         } else {
             failed_.insert(q.job.key);
         }
         done_.notify_all();
+        wake_.notify_all();  // the budget may let the next job start
     }
 }
 

@@ -43,8 +43,12 @@ SDL_Surface* rasterisePicture(const PictureJob& job);
 
 class PicturePreparer {
 public:
+    /// Pixels made but not taken yet, and those being made, are kept under this many bytes
+    /// (a picture the frame waits for, or one alone, may go over it).
+    static constexpr size_t kDefaultBytesInFlight = 32u << 20;
+
     /// threads workers (at least 1); cacheDir "" keeps nothing on disk.
-    PicturePreparer(int threads, std::string cacheDir);
+    PicturePreparer(int threads, std::string cacheDir, size_t bytesInFlight = kDefaultBytesInFlight);
     ~PicturePreparer();  ///< stops the workers; unclaimed surfaces are freed
     PicturePreparer(const PicturePreparer&) = delete;
     PicturePreparer& operator=(const PicturePreparer&) = delete;
@@ -69,6 +73,8 @@ public:
     /// Pictures read from the cache folder and rasterised, since start (for logs and tests).
     int cacheHits() const { return hits_; }
     int rasterised() const { return rasterised_; }
+    /// The most pixel bytes that were in flight at once (being made or waiting to be taken).
+    size_t peakBytesInFlight() const;
 
 private:
     struct Queued {
@@ -76,23 +82,30 @@ private:
         bool keep;  // false: warm the disk cache only
     };
     void workerLoop();
-    SDL_Surface* produce(const PictureJob& job);
+    // The next job may start: within the byte budget, alone, or the one the frame waits for.
+    bool mayStart() const;
+    // keep false: only makes sure the cache folder has it (an entry there is not read back).
+    SDL_Surface* produce(const PictureJob& job, bool keep);
     std::string cacheFile(const PictureJob& job) const;
 
     std::string cacheDir_;
     mutable std::mutex m_;
     std::condition_variable wake_, done_;
     std::deque<Queued> queue_;
-    std::unordered_set<uint64_t> running_;
+    std::unordered_map<uint64_t, size_t> running_;  // key -> pixel bytes it will make
+    std::unordered_set<uint64_t> waited_;             // keys the frame thread waits for
     std::unordered_set<uint64_t> known_;  // queued, running or done (claimed or not)
     struct Ready {
         SDL_Surface* surface;
         std::chrono::steady_clock::time_point at;
+        size_t bytes;
     };
     std::unordered_map<uint64_t, Ready> ready_;
     std::unordered_set<uint64_t> failed_;
     std::unordered_set<uint64_t> keepWanted_;  // asked for by request(): keep even if it began as warming
     std::vector<std::thread> workers_;
+    size_t budget_;
+    size_t inFlight_ = 0, peakInFlight_ = 0;
     bool stop_ = false;
     int hits_ = 0, rasterised_ = 0;
 };

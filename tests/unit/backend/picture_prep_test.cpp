@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -71,6 +72,14 @@ TEST_F(PicturePrepTest, WarmingFillsOnlyTheCacheAndADamagedEntryIsMadeAgain) {
         EXPECT_EQ(p.take(job.key, false), nullptr);
     }
     ASSERT_EQ(std::distance(fs::directory_iterator(dir / "cache"), fs::directory_iterator()), 1);
+    {
+        // Warming what the folder has reads nothing back.
+        PicturePreparer p(1, (dir / "cache").string());
+        p.warm(job);
+        while (p.pending(job.key)) std::this_thread::yield();
+        EXPECT_EQ(p.cacheHits() + p.rasterised(), 0);
+        EXPECT_EQ(p.peakBytesInFlight(), 180u * 120u * 4u);  // reserved while it looked
+    }
     for (auto& f : fs::directory_iterator(dir / "cache")) fs::resize_file(f.path(), fs::file_size(f.path()) / 2);
     PicturePreparer p(1, (dir / "cache").string());
     p.request(job, true);
@@ -79,6 +88,43 @@ TEST_F(PicturePrepTest, WarmingFillsOnlyTheCacheAndADamagedEntryIsMadeAgain) {
     EXPECT_EQ(p.cacheHits(), 0);
     EXPECT_EQ(p.rasterised(), 1);
     SDL_FreeSurface(s);
+}
+
+TEST_F(PicturePrepTest, PixelsInFlightStayWithinTheBudgetAndTheOneWaitedForGoesAhead) {
+    // Each picture is 180x120x4 = 86,400 bytes; the budget holds two.
+    constexpr size_t kOne = 180u * 120u * 4u;
+    PicturePreparer p(4, "", 2 * kOne);
+    std::vector<PictureJob> jobs;
+    for (int i = 0; i < 6; ++i) {
+        PictureJob j = job;
+        j.key = 100 + static_cast<uint64_t>(i);
+        jobs.push_back(j);
+        p.request(j, true);  // the last one asked for is at the front
+    }
+    // Nobody takes anything: two are made, the others wait for room.
+    for (int spins = 0; spins < 2000 && (p.pending(jobs[5].key) || p.pending(jobs[4].key)); ++spins)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LE(p.peakBytesInFlight(), 2 * kOne);
+    EXPECT_TRUE(p.pending(jobs[0].key));
+    // The frame waits for one at the back of the queue while the budget is spent: it is made.
+    SDL_Surface* waited = p.take(jobs[0].key, true);
+    ASSERT_NE(waited, nullptr);
+    SDL_FreeSurface(waited);
+    EXPECT_LE(p.peakBytesInFlight(), 3 * kOne);
+    // Taking the made ones lets the rest through.
+    for (int i = 5; i >= 1; --i) {
+        SDL_Surface* s = p.take(jobs[static_cast<size_t>(i)].key, true);
+        EXPECT_NE(s, nullptr) << i;
+        SDL_FreeSurface(s);
+    }
+    EXPECT_LE(p.peakBytesInFlight(), 3 * kOne);
+
+    // A picture larger than the whole budget is still made when it is alone.
+    PicturePreparer tight(2, "", kOne / 2);
+    tight.request(job, true);
+    SDL_Surface* big = tight.take(job.key, true);
+    EXPECT_NE(big, nullptr);
+    SDL_FreeSurface(big);
 }
 
 TEST_F(PicturePrepTest, AMissingFileFailsWithoutHanging) {
