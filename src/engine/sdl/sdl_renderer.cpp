@@ -554,6 +554,16 @@ void SdlRenderer::endPreparing() {
         it = pictures_.erase(it);
     }
     if (placeholderId_ >= 0) placeholderId_ = -2;  // its entry may have gone
+    // So do the erase masks of objects that went with the last scene (a still screen draws no
+    // frames, so waiting for them to be idle could keep them through several scenes).
+    for (auto it = masks_.begin(); it != masks_.end();) {
+        if (it->second.owner) {
+            ++it;
+            continue;
+        }
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = masks_.erase(it);
+    }
 }
 
 void SdlRenderer::warmCatalogue() {

@@ -91,6 +91,8 @@ class SdlRenderer : public RenderBackend {
     size_t pictureCacheSize() const { return pictures_.size(); }
     /// Textures refilled with another picture of their size instead of made anew (tests).
     int texturesReused() const { return reused_; }
+    /// Number of erase-mask textures kept (tests).
+    size_t maskCount() const { return masks_.size(); }
     /// The font file in use, or "" when none was found (texts are then not drawn).
     const std::string& fontPath() const { return fontPath_; }
 

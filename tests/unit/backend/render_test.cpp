@@ -42,7 +42,7 @@ std::string svg(int w, int h, const std::string& body) {
 fs::path fixtureRoot(bool withPlaceholder) {
     const fs::path root = fs::temp_directory_path() / ("meadow-render-test-" + std::to_string(::getpid()) +
                                                        (withPlaceholder ? "-full" : "-bare"));
-    if (fs::exists(root)) return root;
+    if (fs::exists(root / "art/wide.svg")) return root;  // an older folder of a reused pid lacks it
     write(root / "art/white.svg", svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#FFFFFF\"/>"));
     write(root / "art/halves.svg", svg(64, 32,
                                        "<rect width=\"32\" height=\"32\" fill=\"#FF0000\"/>"
@@ -460,6 +460,26 @@ TEST_F(RenderTest, ScreenshotHoldsWhatWasDrawn) {
     EXPECT_TRUE(near(px(100, 100), kBlack));
     SDL_FreeSurface(s);
     fs::remove(file);
+}
+
+TEST_F(RenderTest, ASceneChangeLetsGoOfTheEraseMasksOfObjectsThatAreGone) {
+    // The last scene's masked picture was drawn a frame ago; the new scene holds only the other.
+    Obj white = image("white", {-200, 0}, {64, 64});
+    white->addComponent<EraseMask>()->reset();
+    image("halves", {200, 0}, {64, 32});
+    draw();
+    ASSERT_EQ(r.renderer().pictureCacheSize(), 2u);
+    ASSERT_EQ(r.renderer().maskCount(), 1u);
+    e->world().destroy(white);
+    e->world().processDestroyed();
+    SdlRenderer& sdl = r.renderer();
+    sdl.beginPreparing();
+    sdl.preparePicture(Sprite::named("halves"), 1.0f, true);
+    sdl.endPreparing();
+    EXPECT_EQ(sdl.maskCount(), 0u) << "the mask of an object that is gone is not kept";
+    draw();
+    EXPECT_TRUE(near(at(200 - 16, 0), kRed));
+    EXPECT_TRUE(near(at(200 + 16, 0), kBlue));
 }
 
 }  // namespace
