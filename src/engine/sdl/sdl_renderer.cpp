@@ -21,7 +21,16 @@
 namespace engine {
 namespace {
 
-constexpr std::array<float, 8> kScaleBuckets{0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
+// 0.9: the default window is nine tenths of a 1080-line display, where art made for 1080 lines
+// is drawn at 0.9; rasterised at 1.0 it would take a quarter more memory than it shows.
+constexpr std::array<float, 9> kScaleBuckets{0.25f, 0.5f, 0.75f, 0.9f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
+
+// A bucket's number in picture keys (1 up; 0 is "not an SVG": one texture for every scale).
+uint64_t bucketNumber(float bucket) {
+    for (size_t i = 0; i < kScaleBuckets.size(); ++i)
+        if (kScaleBuckets[i] == bucket) return i + 1;
+    return kScaleBuckets.size();
+}
 constexpr uint64_t kCheckerKey = ~0ull;
 constexpr size_t kMaxBatchQuads = 2048;
 constexpr uint64_t kMaskIdleFrames = 300;  // a mask not drawn this long frees its texture
@@ -406,7 +415,7 @@ SDL_Surface* SdlRenderer::rasterise(const std::string& path, float bucket, int n
 
 uint64_t SdlRenderer::pictureKey(int32_t spriteId, float bucket, bool svg, int strip) {
     // PNGs are used as they are: one texture for every scale. Strips count from 1 in bits 8..15.
-    return (static_cast<uint64_t>(spriteId) << 16) | static_cast<uint64_t>(svg ? bucket * 4 : 0) |
+    return (static_cast<uint64_t>(spriteId) << 16) | (svg ? bucketNumber(bucket) : 0) |
            (strip >= 0 ? static_cast<uint64_t>(strip + 1) << 8 : 0);
 }
 
@@ -591,7 +600,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
     if (placeholderId_ >= 0) {
         const SpriteAsset& a = Assets::sprite(placeholderId_);
         const uint64_t key =
-            (static_cast<uint64_t>(placeholderId_) << 16) | static_cast<uint64_t>(bucket * 4);
+            (static_cast<uint64_t>(placeholderId_) << 16) | bucketNumber(bucket);
         auto it = pictures_.find(key);
         if (it == pictures_.end() || (keepPixels && !it->second.pixels)) {
             if (SDL_Surface* s =
