@@ -164,9 +164,9 @@ def main():
                 short = Run(meadow, ["--scene", scene, "--frames", "130"], warm)
                 long = Run(meadow, ["--scene", scene, "--frames", "235"], warm)
                 cpu[scene].append(100.0 * (long.cpu - short.cpu) / max(long.wall - short.wall, 0.1))
-        still = median(cpu[STILL])
-        row(f"CPU, {MOVING} (clouds drifting)", median(cpu[MOVING]), "% core", still, f"{STILL}, nothing moves")
-        row(f"CPU, {STILL} (nothing moves)", still, "% core", 30, "goal 30 %")
+        moving = median(cpu[MOVING])
+        row(f"CPU, {MOVING} (clouds drifting), idle", moving, "% core", 30, "goal 30 %")
+        row(f"CPU, {STILL} (nothing moves), idle", median(cpu[STILL]), "% core", moving, MOVING)
 
         # Peak memory of a tour of every scene, against the start-up runs' peak.
         tours = [Run(meadow, ["--scene", "Home", "--script", tour], warm) for _ in range(RUNS)]
