@@ -42,7 +42,12 @@ std::string svg(int w, int h, const std::string& body) {
 fs::path fixtureRoot(bool withPlaceholder) {
     const fs::path root = fs::temp_directory_path() / ("meadow-render-test-" + std::to_string(::getpid()) +
                                                        (withPlaceholder ? "-full" : "-bare"));
-    if (fs::exists(root / "art/wide.svg")) return root;  // an older folder of a reused pid lacks it
+    // Written once per process: a folder left by an earlier process with the same id may come
+    // from an older build and lack pictures.
+    static bool written[2] = {false, false};
+    if (written[withPlaceholder ? 1 : 0]) return root;
+    written[withPlaceholder ? 1 : 0] = true;
+    fs::remove_all(root);
     write(root / "art/white.svg", svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#FFFFFF\"/>"));
     write(root / "art/halves.svg", svg(64, 32,
                                        "<rect width=\"32\" height=\"32\" fill=\"#FF0000\"/>"
