@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -101,20 +102,30 @@ TEST_F(PicturePrepTest, PixelsInFlightStayWithinTheBudgetAndTheOneWaitedForGoesA
         jobs.push_back(j);
         p.request(j, true);  // the last one asked for is at the front
     }
-    // Nobody takes anything: two are made, the others wait for room.
-    for (int spins = 0; spins < 2000 && (p.pending(jobs[5].key) || p.pending(jobs[4].key)); ++spins)
+    // Nobody takes anything: two are made (which two depends on how soon the workers start),
+    // the others wait for room.
+    auto pendingCount = [&] {
+        int n = 0;
+        for (const PictureJob& j : jobs) n += p.pending(j.key) ? 1 : 0;
+        return n;
+    };
+    for (int spins = 0; spins < 2000 && pendingCount() > 4; ++spins)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // room for a wrong third start
     EXPECT_LE(p.peakBytesInFlight(), 2 * kOne);
-    EXPECT_TRUE(p.pending(jobs[0].key));
-    // The frame waits for one at the back of the queue while the budget is spent: it is made.
-    SDL_Surface* waited = p.take(jobs[0].key, true);
+    ASSERT_EQ(pendingCount(), 4);
+    // The frame waits for one that waits for room while the budget is spent: it is made.
+    const auto waitedFor =
+        std::find_if(jobs.begin(), jobs.end(), [&](const PictureJob& j) { return p.pending(j.key); });
+    SDL_Surface* waited = p.take(waitedFor->key, true);
     ASSERT_NE(waited, nullptr);
     SDL_FreeSurface(waited);
     EXPECT_LE(p.peakBytesInFlight(), 3 * kOne);
     // Taking the made ones lets the rest through.
-    for (int i = 5; i >= 1; --i) {
-        SDL_Surface* s = p.take(jobs[static_cast<size_t>(i)].key, true);
-        EXPECT_NE(s, nullptr) << i;
+    for (const PictureJob& j : jobs) {
+        if (j.key == waitedFor->key) continue;
+        SDL_Surface* s = p.take(j.key, true);
+        EXPECT_NE(s, nullptr) << j.key;
         SDL_FreeSurface(s);
     }
     EXPECT_LE(p.peakBytesInFlight(), 3 * kOne);

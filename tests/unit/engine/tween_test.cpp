@@ -6,10 +6,11 @@
 
 #include "test_support.h"
 
-// Counting replacements of the global allocation functions (malloc-backed on purpose).
+// Counting replacements of the global allocation functions (malloc-backed on purpose). Only the
+// thread that switches counting on counts: the engine's own threads (the asset scan) do not.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocs{0};
-static std::atomic<bool> g_counting{false};
+static thread_local bool g_counting = false;
 
 void* operator new(std::size_t n) {
     if (g_counting) ++g_allocs;
