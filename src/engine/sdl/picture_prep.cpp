@@ -51,13 +51,15 @@ std::string resizeSvg(const std::string& svg, int w, int h, int naturalW, int na
     static const std::regex aspect(R"((\s)preserveAspectRatio\s*=\s*("[^"]*"|'[^']*'))");
     std::smatch vb;
     const bool hasViewBox = std::regex_search(tag, vb, viewBox);
+    // Copied now: the match points into tag, which the replacements below make anew.
+    const std::string viewBoxValue = hasViewBox ? vb[2].str() : std::string();
     tag = std::regex_replace(tag, width, "");
     tag = std::regex_replace(tag, height, "");
     std::string attrs = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
     if (cropW > 0) {
         float box[4] = {0, 0, static_cast<float>(naturalW), static_cast<float>(naturalH)};
         if (hasViewBox) {
-            std::string numbers = vb[2].str().substr(1, vb[2].length() - 2);
+            std::string numbers = viewBoxValue.substr(1, viewBoxValue.size() - 2);
             std::replace(numbers.begin(), numbers.end(), ',', ' ');
             std::istringstream in(numbers);
             float v[4];
