@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -597,7 +599,11 @@ TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
         if (std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) > 12 && differ++ == 0) firstAt = x;
     }
     EXPECT_EQ(differ, 0) << "first at x " << firstAt;
-    strips->uploadAhead(1000);
+    // After each frame, as a window does; a strip the workers have not made yet waits for a later one.
+    for (int frame = 0; frame < 500 && strips->pictureCacheSize() < 4; ++frame) {
+        strips->uploadAhead(1000);
+        if (strips->pictureCacheSize() < 4) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(strips->pictureCacheSize(), 4u) << "the strips off the screen are uploaded ahead";
     e->setRenderBackend(nullptr);
     strips.reset();
