@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/components/camera.h"
 #include "engine/components/erase_mask.h"
