@@ -39,7 +39,9 @@ if [[ "${BENCH_WINDOW:-1}" != 0 ]]; then
     if [[ -n "${DISPLAY:-}" ]]; then
         python3 "$(dirname "$0")/window_bench.py" "$build_dir" || failed+=(window_bench.py)
     elif command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$(dirname "$0")/window_bench.py" "$build_dir" ||
+        # -noreset: a desktop's X server keeps running between programs; Xvfb without it resets
+        # when its last client leaves, and the next game would wait about 45 ms for that.
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" python3 "$(dirname "$0")/window_bench.py" "$build_dir" ||
             failed+=(window_bench.py)
     else
         echo "bench/run.sh: no xvfb-run for the window benchmarks (make bench installs it)" >&2
