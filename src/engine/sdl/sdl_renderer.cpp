@@ -264,9 +264,7 @@ void SdlRenderer::begin(Color clear) {
         }
     }
     dirtySet_ = false;
-    pendingFills_.clear();
-    drawArea_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
-    fill(drawArea_, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
+    startArea({0, 0, w, h}, c);
 }
 
 void SdlRenderer::clearDirty(SDL_Color c) {
@@ -276,22 +274,30 @@ void SdlRenderer::clearDirty(SDL_Color c) {
     clip_ = dirty_;
     clipping_ = true;
     dirtySet_ = false;
-    pendingFills_.clear();
-    drawArea_ = {static_cast<float>(dirty_.x), static_cast<float>(dirty_.y), static_cast<float>(dirty_.w),
-                 static_cast<float>(dirty_.h)};
-    fill(drawArea_, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
+    startArea(dirty_, c);
 }
 
 void SdlRenderer::fill(const SDL_FRect& rect, SDL_Color c, SDL_BlendMode mode) {
     if (c.a == 255 && rect.x <= drawArea_.x && rect.y <= drawArea_.y && rect.x + rect.w >= drawArea_.x + drawArea_.w &&
         rect.y + rect.h >= drawArea_.y + drawArea_.h) {
-        // An opaque fill over everything: what came before it (and was not drawn yet) is hidden.
-        pendingFills_.clear();
-        batchVerts_.clear();
-        batchIndices_.clear();
+        dropHidden();
         mode = SDL_BLENDMODE_NONE;
     }
     pendingFills_.push_back({rect, c, mode});
+}
+
+void SdlRenderer::dropHidden() {
+    // Something opaque covers the whole area: what came before it and was not drawn yet is hidden.
+    pendingFills_.clear();
+    batchVerts_.clear();
+    batchIndices_.clear();
+}
+
+void SdlRenderer::startArea(const SDL_Rect& area, SDL_Color clear) {
+    pendingFills_.clear();
+    drawArea_ = {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                 static_cast<float>(area.h)};
+    fill(drawArea_, {clear.r, clear.g, clear.b, 255}, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::drawPendingFills() {
@@ -436,7 +442,9 @@ SdlRenderer::Strips SdlRenderer::strips(int32_t spriteId, float bucket) const {
     // Only where pictures are prepared ahead (windows); the headless renderer draws them whole.
     if (!prep_) return {};
     const SpriteAsset& a = Assets::sprite(spriteId);
-    if (a.missing || !endsWith(a.path, ".svg")) return {};
+    // Rasterised no wider than its natural width at this scale: most pictures end here.
+    if (a.missing || std::ceil(a.sizePx.x * bucket) <= static_cast<float>(kStripsFrom) || !endsWith(a.path, ".svg"))
+        return {};
     PictureJob whole{0, a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y), maxTexture_};
     int w = 0, h = 0;
     float scale = 1;
@@ -503,10 +511,7 @@ void SdlRenderer::uploadAhead(double budgetMs) {
         Picture& p = pictures_[key];
         p.tex = textureFor(surf);
         if (p.tex) {
-            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
-            p.blending = true;
-            p.opaque = fullyOpaque(surf);
+            startTexture(p, surf);
             p.w = surf->w;
             p.h = surf->h;
             p.lastFrame = frame_;
@@ -690,10 +695,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(Sprite s, float pixelScale, boo
             SDL_FreeSurface(surf);
             return placeholder(bucket, keepPixels);
         }
-        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
-        p.blending = true;
-        p.opaque = fullyOpaque(surf);
+        startTexture(p, surf);
     }
     p.w = surf->w;
     p.h = surf->h;
@@ -714,21 +716,27 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     }
     const Picture* p = picture(q.sprite, q.pixelScale, false);
     if (!p || !p->tex) return;
-    const bool solid = p->opaque && q.color.a >= 1.0f;
-    if (solid && coversDrawArea(q.corner)) {
-        // Hides everything drawn before it in this pass that is still waiting.
-        pendingFills_.clear();
-        batchVerts_.clear();
-        batchIndices_.clear();
-    }
+    drawPicture(*p, q.corner, q.uv, q.color);
+}
+
+void SdlRenderer::startTexture(Picture& p, const SDL_Surface* surf) {
+    SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    p.blending = true;
+    p.opaque = fullyOpaque(surf);
+}
+
+void SdlRenderer::drawPicture(const Picture& p, const Vec2 corner[4], const Vec2 uv[4], Color c) {
+    const bool solid = p.opaque && c.a >= 1.0f;
+    if (solid && coversDrawArea(corner)) dropHidden();
     drawPendingFills();
     // An opaque picture needs no blending: the GPU then writes without reading what is below.
-    if (p->blending == solid) {
+    if (p.blending == solid) {
         flushBatch();
-        SDL_SetTextureBlendMode(p->tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        p->blending = !solid;
+        SDL_SetTextureBlendMode(p.tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        p.blending = !solid;
     }
-    pushQuad(p->tex, q.corner, q.uv, q.color);
+    pushQuad(p.tex, corner, uv, c);
 }
 
 void SdlRenderer::drawStrips(const QuadDraw& q, const Strips& st) {
@@ -756,16 +764,7 @@ void SdlRenderer::drawStrips(const QuadDraw& q, const Strips& st) {
                             {s1, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t1},
                             {s0, q.uv[3].y + (q.uv[2].y - q.uv[3].y) * t0}};
         const Picture* p = picture(q.sprite, q.pixelScale, false, k);
-        if (!p || !p->tex) continue;
-        // As drawQuad: fills waiting go first, opaque strips draw without blending.
-        const bool solid = p->opaque && q.color.a >= 1.0f;
-        drawPendingFills();
-        if (p->blending == solid) {
-            flushBatch();
-            SDL_SetTextureBlendMode(p->tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            p->blending = !solid;
-        }
-        pushQuad(p->tex, c, uv, q.color);
+        if (p && p->tex) drawPicture(*p, c, uv, q.color);
     }
 }
 

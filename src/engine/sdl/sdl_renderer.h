@@ -153,6 +153,13 @@ class SdlRenderer : public RenderBackend {
     // being drawn hides them, and then they cost nothing (the clear and the camera's
     // background under a full-screen background picture).
     void fill(const SDL_FRect& rect, SDL_Color c, SDL_BlendMode mode);
+    // Starts drawing into area (the whole output or a changed rect): its clear waits as a fill.
+    void startArea(const SDL_Rect& area, SDL_Color clear);
+    void dropHidden();
+    // Gives a new picture texture its blend and scale mode and notes whether it is opaque.
+    void startTexture(Picture& p, const SDL_Surface* surf);
+    // Draws a quad of p: fills waiting go first; an opaque picture draws without blending.
+    void drawPicture(const Picture& p, const Vec2 corner[4], const Vec2 uv[4], Color c);
     void drawPendingFills();
     bool coversDrawArea(const Vec2 corner[4]) const;
     // Whether a quad lies wholly outside the changed rect being redrawn.
