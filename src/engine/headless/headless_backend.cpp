@@ -32,6 +32,7 @@ void HeadlessRenderer::resize(int width, int height) {
     if (!sdl_)
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     draw_ = std::make_unique<SdlRenderer>(sdl_, options_);
+    draw_->setSurface(surface_);
 }
 
 SDL_Color HeadlessRenderer::pixel(int x, int y) const {

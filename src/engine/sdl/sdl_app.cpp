@@ -18,6 +18,7 @@ namespace engine {
 // sdl_x11.cpp (apart, because the X11 headers define names that clash with ours).
 bool realWindowSize(SDL_Window* window, int& w, int& h);
 std::function<void(const SDL_Rect&, int)> subBufferCopier(SDL_Window* window, std::string& why);
+bool glRunsOnGpu(std::string& why);
 
 namespace {
 
@@ -102,6 +103,19 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1920, 1080};
         defaultWindowSize(usable.w, usable.h, w, h);
     }
+    // Without a GPU the window draws through SDL's software renderer (textured quads filtered by
+    // our own rasteriser) instead of GL emulated on the CPU. MEADOW_RENDERER=gl or =software
+    // chooses.
+    std::string cpuWhy;
+    const char* rendererSetting = SDL_getenv("MEADOW_RENDERER");
+    const std::string rendererChoice = rendererSetting ? rendererSetting : "";
+    bool software = rendererChoice == "software";
+    if (software) cpuWhy = "MEADOW_RENDERER=software";
+    else if (rendererChoice != "gl") software = !glRunsOnGpu(cpuWhy);
+    options_.renderer.software = software;
+    // The software renderer's window surface is SDL's own X11 image, not a GL texture.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     win.window =
@@ -130,15 +144,20 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     }
 
     const auto rendererStart = std::chrono::steady_clock::now();
-    win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!win.sdl) {
-        log::info("no accelerated renderer ({}); drawing in software", SDL_GetError());
-        win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!software) {
+        win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!win.sdl) {
+            cpuWhy = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
     }
+    if (!win.sdl) win.sdl = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!win.sdl) return fail(SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(win.sdl, &info);
-    bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool drawsOnCpu = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer only imitates vsync, with a sleep: the timer paces frames instead.
+    bool vsync = !drawsOnCpu && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     log::info("window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?", vsync ? " with vsync" : "");
     const double rendererMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart).count();
@@ -146,7 +165,12 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     // A scene loaded before the renderer existed counts as requested now: its "ready in" is the
     // time it takes beyond the window's start ("first frame presented" has the whole start-up).
     e.scenes().restartShownClock();
-    if (options_.renderer.keepFrame) {
+    if (options_.renderer.keepFrame && drawsOnCpu) {
+        // The window's surface keeps the frame; only the changed rects go to the window.
+        SDL_Window* window = win.window;
+        renderer.setSubPresent([window](const SDL_Rect& rect, int) { SDL_UpdateWindowSurfaceRects(window, &rect, 1); });
+        log::info("drawing on the CPU, presenting only what changed: {}", cpuWhy);
+    } else if (options_.renderer.keepFrame) {
         std::string why;
         if (auto copy = subBufferCopier(win.window, why)) {
             renderer.setSubPresent(std::move(copy));

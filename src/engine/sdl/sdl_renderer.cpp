@@ -17,6 +17,7 @@
 #include "engine/components/erase_mask.h"
 #include "engine/components/ui.h"
 #include "engine/log.h"
+#include "engine/sdl/cpu_raster.h"
 
 namespace engine {
 namespace {
@@ -129,7 +130,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SdlRendererOptions options) : r_(r), o
     if (options_.prepareThreads > 0) {
         // A window: GL takes pictures in RGBA byte order without converting them (checked when
         // the renderer is attached).
-        pictureFormat_ = SDL_PIXELFORMAT_ABGR8888;
+        if (!options_.software) pictureFormat_ = SDL_PIXELFORMAT_ABGR8888;
         prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
     }
     if (r_) {
@@ -149,7 +150,9 @@ void SdlRenderer::attach(SDL_Renderer* r) {
         if (info.max_texture_width > 0)
             maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
         const Uint32* formats = info.texture_formats;
-        if (std::find(formats, formats + info.num_texture_formats, pictureFormat_) == formats + info.num_texture_formats)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (software_ ||
+            std::find(formats, formats + info.num_texture_formats, pictureFormat_) == formats + info.num_texture_formats)
             pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     }
     if ((maxTexture_ != assumed || pictureFormat_ != assumedFormat) && prep_) {
@@ -390,11 +393,66 @@ void SdlRenderer::setSubPresent(std::function<void(const SDL_Rect&, int)> copy) 
 }
 
 void SdlRenderer::flushBatch() {
-    if (!batchVerts_.empty())
+    if (!batchVerts_.empty() && !(software_ && drawBatchOnCpu()))
         SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
     batchVerts_.clear();
     batchIndices_.clear();
+}
+
+SDL_Surface* SdlRenderer::cpuSurface() const {
+    if (SDL_GetRenderTarget(r_)) return nullptr;
+    if (SDL_Window* window = SDL_RenderGetWindow(r_)) return SDL_GetWindowSurface(window);
+    return surface_;
+}
+
+bool SdlRenderer::drawBatchOnCpu() {
+    SDL_Surface* out = cpuSurface();
+    if (!batchTex_ || !out || SDL_MUSTLOCK(out) ||
+        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    if (SDL_QueryTexture(batchTex_, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(batchTex_, &mode) != 0 ||
+        (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE))
+        return false;
+    SDL_RenderFlush(r_);  // what SDL holds queued goes below
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(batchTex_, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(batchTex_, &scale);
+    const cpu::Texture tex{static_cast<const Uint32*>(pixels), pitch / 4, w, h, scale == SDL_ScaleModeNearest};
+    cpu::Target target{static_cast<Uint32*>(out->pixels), out->pitch / 4, {0, 0, out->w, out->h}};
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(r_, &clip);
+        if (!SDL_IntersectRect(&target.clip, &clip, &target.clip)) target.clip = {0, 0, 0, 0};
+    }
+    const bool blend = mode == SDL_BLENDMODE_BLEND;
+    for (size_t i = 0; i + 4 <= batchVerts_.size(); i += 4) {
+        const SDL_Vertex* q = &batchVerts_[i];
+        // A quad of a moved, turned or scaled rect is a parallelogram: one polygon. Anything
+        // else is cut along the diagonal as the GPU cuts it (pushQuad: 0 1 2, 0 2 3).
+        auto off = [&](auto member) {
+            return std::abs(member(q[0]) + member(q[2]) - member(q[1]) - member(q[3]));
+        };
+        const bool parallelogram = off([](const SDL_Vertex& v) { return v.position.x; }) < 0.01f &&
+                                   off([](const SDL_Vertex& v) { return v.position.y; }) < 0.01f &&
+                                   off([](const SDL_Vertex& v) { return v.tex_coord.x; }) < 1e-5f &&
+                                   off([](const SDL_Vertex& v) { return v.tex_coord.y; }) < 1e-5f;
+        if (parallelogram) {
+            cpu::drawPolygon(target, tex, q, 4, blend);
+        } else {
+            const SDL_Vertex second[3] = {q[0], q[2], q[3]};
+            cpu::drawPolygon(target, tex, q, 3, blend);
+            cpu::drawPolygon(target, tex, second, 3, blend);
+        }
+    }
+    SDL_UnlockTexture(batchTex_);
+    return true;
 }
 
 void SdlRenderer::pushQuad(SDL_Texture* tex, const Vec2 corner[4], const Vec2 uv[4], Color c) {
@@ -479,13 +537,25 @@ SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
         Uint32 format = 0;
         int access = 0;
         if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != surf->format->format ||
-            access != SDL_TEXTUREACCESS_STATIC || SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
+            access != (software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC) ||
+            SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
             continue;
         spares_.erase(spares_.begin() + static_cast<long>(i));
         ++reused_;
         return t;
     }
-    return SDL_CreateTextureFromSurface(r_, surf);
+    return newTexture(surf);
+}
+
+SDL_Texture* SdlRenderer::newTexture(SDL_Surface* s) {
+    if (!software_ || s->format->format != SDL_PIXELFORMAT_ARGB8888) return SDL_CreateTextureFromSurface(r_, s);
+    // Streaming: a software renderer's streaming texture hands out its pixels to read.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t ? t : SDL_CreateTextureFromSurface(r_, s);
 }
 
 void SdlRenderer::dropSpares() {
@@ -612,7 +682,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
                     rasterise(a.path, bucket, static_cast<int>(a.sizePx.x), static_cast<int>(a.sizePx.y))) {
                 Picture& p = pictures_[key];
                 if (!p.tex) {
-                    p.tex = SDL_CreateTextureFromSurface(r_, s);
+                    p.tex = newTexture(s);
                     SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
                 }
@@ -638,7 +708,7 @@ const SdlRenderer::Picture* SdlRenderer::placeholder(float bucket, bool keepPixe
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
                     magenta ? 0xFFFF00FFu : 0xFFFFFFFFu;
             }
-        p.tex = SDL_CreateTextureFromSurface(r_, s);
+        p.tex = newTexture(s);
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);
         p.w = p.h = 64;
@@ -823,7 +893,7 @@ const SdlRenderer::TextEntry* SdlRenderer::textEntry(const TextKey& key) {
             s = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
         }
         if (!s) return nullptr;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+        SDL_Texture* t = newTexture(s);
         SDL_FreeSurface(s);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -33,6 +33,9 @@ struct SdlRendererOptions {
     /// Keeps the last frame in a texture, so a frame that changes a small part of the screen
     /// redraws only that part (setDirtyRect); for windows.
     bool keepFrame = false;
+    /// The window will draw through SDL's software renderer (no GPU): pictures are prepared in
+    /// its pixel order.
+    bool software = false;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -47,6 +50,9 @@ class SdlRenderer : public RenderBackend {
 
     /// The renderer to draw into from now on (once, when the constructor had none).
     void attach(SDL_Renderer* r);
+    /// The surface a software renderer made by SDL_CreateSoftwareRenderer draws into (a window's
+    /// software renderer draws into the window's surface, which is found without this).
+    void setSurface(SDL_Surface* surface) { surface_ = surface; }
     /// Output size in pixels while no renderer is attached.
     void setOutputSizeHint(int w, int h) { hintW_ = w, hintH_ = h; }
     int width() const override;
@@ -148,6 +154,13 @@ class SdlRenderer : public RenderBackend {
     };
 
     void flushBatch();
+    // On a software renderer: draws the batch with cpu::drawPolygon (filtered as a GPU would)
+    // straight into the surface; false when it cannot (then SDL draws it).
+    bool drawBatchOnCpu();
+    // The surface a software renderer draws into now (null while drawing into a texture).
+    SDL_Surface* cpuSurface() const;
+    // A new texture holding s's pixels; on a software renderer one whose pixels can be read.
+    SDL_Texture* newTexture(SDL_Surface* s);
     void clearDirty(SDL_Color c);
     // Fills wait until something else is drawn: an opaque picture that covers the whole area
     // being drawn hides them, and then they cost nothing (the clear and the camera's
@@ -188,6 +201,8 @@ class SdlRenderer : public RenderBackend {
 
     SDL_Renderer* r_;
     SdlRendererOptions options_;
+    bool software_ = false;  // SDL's software renderer: textured quads are drawn by cpu::drawPolygon
+    SDL_Surface* surface_ = nullptr;
     std::string fontPath_, regularFontPath_;
     int maxTexture_ = 8192;
     Uint32 pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;

@@ -78,4 +78,32 @@ std::function<void(const SDL_Rect&, int outH)> subBufferCopier(SDL_Window* windo
 #endif
 }
 
+// Whether GL on this display would run on a GPU. On X11 a GPU shows as direct rendering (DRI3 or
+// DRI2, or NVIDIA's own GLX); without them Mesa runs GL on the CPU (llvmpipe), which costs about
+// 110 MB and 100 ms to start and pays for every pixel through an emulated GPU: SDL's software
+// renderer draws the same frames for a fraction of both. Other window systems are taken to have
+// a GPU. why: what was found.
+bool glRunsOnGpu(std::string& why) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return true;
+    int opcode = 0, event = 0, error = 0;
+    const char* found = nullptr;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
+        if (XQueryExtension(display, name, &opcode, &event, &error)) {
+            found = name;
+            break;
+        }
+    XCloseDisplay(display);
+    why = found ? std::string("the display renders directly (") + found + ")"
+                : "the display has no GPU (no DRI3, DRI2 or NV-GLX)";
+    return found != nullptr;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
 }  // namespace engine

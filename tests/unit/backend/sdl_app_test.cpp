@@ -195,15 +195,23 @@ namespace {
 // Frames that change a small part of the screen redraw and present only that part. On a real X
 // display (the window test runs it under Xvfb), what the window system shows after many such
 // frames must equal the same picture drawn whole: with the back buffer kept and copied in parts
-// (partial presents), and with the kept frame texture swapped whole.
-class PartialRedrawTest : public SdlAppTest, public ::testing::WithParamInterface<const char*> {};
+// (partial presents), with the kept frame texture swapped whole, and drawn on the CPU into the
+// window's surface and sent in parts.
+struct Presenting {
+    const char* name;
+    const char* renderer;  // MEADOW_RENDERER
+    const char* partial;   // MEADOW_PARTIAL_PRESENT
+};
+void PrintTo(const Presenting& p, std::ostream* os) { *os << p.name; }
+class PartialRedrawTest : public SdlAppTest, public ::testing::WithParamInterface<Presenting> {};
 
 TEST_P(PartialRedrawTest, WhatTheWindowShowsAfterPartialRedrawsIsTheWholeFrame) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display || std::getenv("MEADOW_X11_TEST") == nullptr)
         GTEST_SKIP() << "needs an X display (ctest window.partial_redraw)";
     EnvVar video("SDL_VIDEODRIVER", "x11");
-    EnvVar partial("MEADOW_PARTIAL_PRESENT", GetParam());
+    EnvVar renderer("MEADOW_RENDERER", GetParam().renderer);
+    EnvVar partial("MEADOW_PARTIAL_PRESENT", GetParam().partial);
     e->world().create("Main Camera")->addComponent<Camera>()->background = {0.2f, 0.4f, 0.9f, 1};
     Obj canvas = e->world().create("Canvas");
     canvas->setLocalScale({0.01f, 0.01f, 1});
@@ -246,7 +254,7 @@ TEST_P(PartialRedrawTest, WhatTheWindowShowsAfterPartialRedrawsIsTheWholeFrame) 
         if (f == 43) grabbed = grabbed && grabWindow(window, whole);
     });
     ASSERT_EQ(code, 0) << app.error();
-    if (std::string(GetParam()) == "1" && !partialPresents)
+    if (std::string(GetParam().partial) == "1" && !partialPresents)
         GTEST_SKIP() << "this GL driver cannot copy part of the back buffer";
     ASSERT_TRUE(grabbed) << "the window could not be read";
     ASSERT_EQ(afterParts.w, whole.w);
@@ -258,7 +266,10 @@ TEST_P(PartialRedrawTest, WhatTheWindowShowsAfterPartialRedrawsIsTheWholeFrame) 
                           << firstAt / static_cast<size_t>(whole.w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presents, PartialRedrawTest, ::testing::Values("1", "0"),
-                         [](const auto& info) { return std::string(info.param) == "1" ? "BackBufferInParts" : "KeptFrameSwappedWhole"; });
+INSTANTIATE_TEST_SUITE_P(Presents, PartialRedrawTest,
+                         ::testing::Values(Presenting{"BackBufferInParts", "gl", "1"},
+                                           Presenting{"KeptFrameSwappedWhole", "gl", "0"},
+                                           Presenting{"WindowSurfaceInParts", "software", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
