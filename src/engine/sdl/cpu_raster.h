@@ -27,8 +27,8 @@ struct Texture {
 /// from v[0], v[1] and v[2], so a quad must be a parallelogram. A pixel is drawn when its centre
 /// lies inside, on the left or top edge counting as inside: polygons sharing an edge never
 /// draw a pixel twice. blend: source over the target (SDL's blend mode), else copied.
-/// A quad drawn at its picture's size, unturned, is moved to the nearest whole pixel and
-/// copied without filtering (as sharp as the picture).
+/// A polygon drawn at its picture's size and unturned (within half a texel over its extent) is
+/// moved to the nearest whole pixel and copied without filtering (as sharp as the picture).
 void drawPolygon(const Target& target, const Texture& tex, const SDL_Vertex* v, int n, bool blend);
 
 }  // namespace engine::cpu
