@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The game in a real window: start-up, first and second visits, CPU of a still and a moving screen,
-peak memory of a tour of every scene. Run under a display (bench/run.sh starts one with xvfb-run).
+peak memory of a tour of every scene; then the same against the other renderer (GL where the game
+chose SDL's software renderer, as it does without a GPU). Run under a display (bench/run.sh starts
+one with xvfb-run).
 
 Usage: bench/window_bench.py BUILD_DIR
 BENCH_WINDOW_RUNS sets the runs per figure (default 5); figures are medians of those runs.
@@ -16,6 +18,7 @@ import tempfile
 import time
 
 RUNS = int(os.environ.get("BENCH_WINDOW_RUNS", "5"))
+RENDERER = re.compile(r"\[info\] window \d+x\d+, renderer (\S+)")
 READY = re.compile(r"\[(\d\d):(\d\d):(\d\d)\.(\d{3})\] \[info\] scene (\S+) ready in (\d+) ms")
 FIRST = re.compile(r"\[(\d\d):(\d\d):(\d\d)\.(\d{3})\] \[info\] first frame presented (\d+) ms after start "
                    r"\(renderer (\d+) ms\)")
@@ -40,8 +43,10 @@ def ms_of_day(h, m, s, ms):
 class Run:
     """One process of the game: its log, launch time, CPU seconds, peak memory and wall time."""
 
-    def __init__(self, meadow, args, cache_dir):
+    def __init__(self, meadow, args, cache_dir, renderer=None):
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_CACHE_HOME=cache_dir)
+        if renderer:
+            env["MEADOW_RENDERER"] = renderer
         with tempfile.TemporaryFile() as out:
             launched = time.time()
             started = time.monotonic()
@@ -113,6 +118,9 @@ def main():
 
         # The first tour fills the picture cache the warm runs start from.
         populate = Run(meadow, ["--scene", "Home", "--script", tour], warm)
+        renderer = RENDERER.search(populate.log)
+        chosen = "software" if renderer and renderer.group(1) == "software" else "gl"
+        print(f"renderer: {renderer.group(1) if renderer else '?'}")
 
         print(f"{'window, medians of ' + str(RUNS) + ' runs':<52} {'value':>9} {'unit':<6} {'ratio':>7}  baseline")
 
@@ -178,6 +186,29 @@ def main():
         ready = [(ms, name) for r in tours for name, ms in r.ready()[1:]]  # not the start-up's Home
         slowest_ms, slowest = max(ready)
         row("tour, slowest 'ready in' (warm cache)", slowest_ms, "ms", 50, f"goal 50 ms ({slowest})")
+
+        # The other renderer on the same display, against the one the game chose: without a GPU
+        # the game draws through SDL's software renderer, and GL would run emulated on the CPU.
+        other = "gl" if chosen == "software" else "software"
+        warm_other = os.path.join(work, "warm-cache-" + other)
+        Run(meadow, ["--scene", "Home", "--script", tour], warm_other, other)
+        label = f"MEADOW_RENDERER={other}:"
+        other_starts = [Run(meadow, ["--frames", "20"], warm_other, other) for _ in range(RUNS)]
+        frames = [r.first_frame() for r in other_starts]
+        row(f"{label} start-up, exec -> first frame (warm)", median(f[0] for f in frames), "ms", figures["warm"][0],
+            chosen)
+        row(f"{label} all but the renderer (warm)", median(f[1] - f[2] for f in frames), "ms", figures["warm"][3],
+            chosen)
+        other_cpu = []
+        for _ in range(RUNS):
+            short = Run(meadow, ["--scene", MOVING, "--frames", "130"], warm_other, other)
+            long = Run(meadow, ["--scene", MOVING, "--frames", "235"], warm_other, other)
+            other_cpu.append(100.0 * (long.cpu - short.cpu) / max(long.wall - short.wall, 0.1))
+        row(f"{label} CPU, {MOVING}, idle", median(other_cpu), "% core", moving, chosen)
+        other_tours = [Run(meadow, ["--scene", "Home", "--script", tour], warm_other, other) for _ in range(RUNS)]
+        row(f"{label} peak memory, tour (warm cache)", median(r.peak_mb for r in other_tours), "MB", tour_peak, chosen)
+        other_ready = [(ms, name) for r in other_tours for name, ms in r.ready()[1:]]
+        row(f"{label} tour, slowest 'ready in'", max(other_ready)[0], "ms", slowest_ms, chosen)
     except BenchError as e:
         print(f"window_bench: ERROR OCCURRED: {e}", file=sys.stderr)
         return 1

@@ -226,7 +226,9 @@ Catalogue scanCatalogue(const std::string& root) {
                 files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& p : files) {
-            std::string name = fs::relative(p, art, ec).replace_extension().generic_string();
+            // Lexically: the walk's paths start with the folder (relative() would resolve every
+            // component of every path, a system call each).
+            std::string name = p.lexically_relative(art).replace_extension().generic_string();
             if (c.spriteIds.count(name)) continue;  // an SVG and a PNG of one name: the first wins
             SpriteAsset s{name, p.string()};
             if (!Assets::readPictureSize(s.path, s.sizePx)) {
@@ -245,7 +247,7 @@ Catalogue scanCatalogue(const std::string& root) {
                 files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& p : files) {
-            std::string name = fs::relative(p, snd, ec).replace_extension().generic_string();
+            std::string name = p.lexically_relative(snd).replace_extension().generic_string();
             if (c.clipIds.count(name)) continue;
             ClipAsset a{name, p.string(), p.extension() == ".wav" ? wavSeconds(p.string()) : 1.0f};
             c.clipIds[name] = static_cast<int32_t>(c.clips.size());

@@ -88,6 +88,10 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
 
+    // The game takes no typed text, yet opening the window system's input method parses the
+    // locale's whole compose table (about 10 ms of every start-up on X11): an empty one does,
+    // unless the player named one.
+    if (!SDL_getenv("XCOMPOSEFILE")) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     Window win;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     win.videoStarted = true;
