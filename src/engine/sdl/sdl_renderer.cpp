@@ -160,6 +160,9 @@ void SdlRenderer::attach(SDL_Renderer* r) {
         // renderer has is made again.
         prep_ = std::make_unique<PicturePreparer>(options_.prepareThreads, options_.pictureCacheDir);
     }
+    // A software renderer's surface keeps the frame by itself: no frame texture (whose pixels
+    // cpu::drawPolygon could not reach), and showing it is the window's business.
+    if (software_ && options_.keepFrame && !subPresent_) subPresent_ = [](const SDL_Rect&, int) {};
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
@@ -174,7 +177,7 @@ void SdlRenderer::clearCaches() {
     batchIndices_.clear();
     batchTex_ = nullptr;
     for (auto& [k, p] : pictures_) {
-        if (p.tex) SDL_DestroyTexture(p.tex);
+        destroyTexture(p.tex);
         if (p.pixels) SDL_FreeSurface(p.pixels);
     }
     pictures_.clear();
@@ -393,7 +396,8 @@ void SdlRenderer::setSubPresent(std::function<void(const SDL_Rect&, int)> copy) 
 }
 
 void SdlRenderer::flushBatch() {
-    if (!batchVerts_.empty() && !(software_ && drawBatchOnCpu()))
+    // A texture whose pixels SDL does not have is drawn by cpu::drawPolygon or not at all.
+    if (!batchVerts_.empty() && !(software_ && drawBatchOnCpu()) && !cpuPixels_.count(batchTex_))
         SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
     batchVerts_.clear();
@@ -411,17 +415,24 @@ bool SdlRenderer::drawBatchOnCpu() {
     if (!batchTex_ || !out || SDL_MUSTLOCK(out) ||
         (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
         return false;
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    if (SDL_QueryTexture(batchTex_, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(batchTex_, &mode) != 0 ||
-        (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE))
+    if (SDL_GetTextureBlendMode(batchTex_, &mode) != 0 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE))
         return false;
-    SDL_RenderFlush(r_);  // what SDL holds queued goes below
+    // The texture's pixels: a picture's own surface, or a streaming texture's (erase masks).
+    const auto own = cpuPixels_.find(batchTex_);
     void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(batchTex_, nullptr, &pixels, &pitch) != 0) return false;
+    int pitch = 0, w = 0, h = 0;
+    if (own != cpuPixels_.end()) {
+        pixels = own->second->pixels, pitch = own->second->pitch, w = own->second->w, h = own->second->h;
+    } else {
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(batchTex_, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+            access != SDL_TEXTUREACCESS_STREAMING)
+            return false;
+    }
+    SDL_RenderFlush(r_);  // what SDL holds queued goes below
+    if (own == cpuPixels_.end() && SDL_LockTexture(batchTex_, nullptr, &pixels, &pitch) != 0) return false;
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(batchTex_, &scale);
     const cpu::Texture tex{static_cast<const Uint32*>(pixels), pitch / 4, w, h, scale == SDL_ScaleModeNearest};
@@ -451,7 +462,7 @@ bool SdlRenderer::drawBatchOnCpu() {
             cpu::drawPolygon(target, tex, second, 3, blend);
         }
     }
-    SDL_UnlockTexture(batchTex_);
+    if (own == cpuPixels_.end()) SDL_UnlockTexture(batchTex_);
     return true;
 }
 
@@ -534,10 +545,20 @@ SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
     for (size_t i = 0; i < spares_.size(); ++i) {
         if (spares_[i].w != surf->w || spares_[i].h != surf->h) continue;
         SDL_Texture* t = spares_[i].tex;
+        if (auto it = cpuPixels_.find(t); it != cpuPixels_.end()) {
+            // Software: the spare's handle takes the new pixels.
+            if (surf->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surf)) continue;
+            SDL_FreeSurface(it->second);
+            ++surf->refcount;
+            it->second = surf;
+            spares_.erase(spares_.begin() + static_cast<long>(i));
+            ++reused_;
+            return t;
+        }
         Uint32 format = 0;
         int access = 0;
         if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != surf->format->format ||
-            access != (software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC) ||
+            access == SDL_TEXTUREACCESS_TARGET ||
             SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
             continue;
         spares_.erase(spares_.begin() + static_cast<long>(i));
@@ -548,18 +569,38 @@ SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
 }
 
 SDL_Texture* SdlRenderer::newTexture(SDL_Surface* s) {
-    if (!software_ || s->format->format != SDL_PIXELFORMAT_ARGB8888) return SDL_CreateTextureFromSurface(r_, s);
-    // Streaming: a software renderer's streaming texture hands out its pixels to read.
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-        SDL_DestroyTexture(t);
-        t = nullptr;
+    // (Only where the surface drawn into is known: a window's, or the one setSurface gave.)
+    const bool cpuDrawn = software_ && (surface_ || SDL_RenderGetWindow(r_));
+    if (!cpuDrawn || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
+        return SDL_CreateTextureFromSurface(r_, s);
+    // The surface is the texture's pixels: a software texture of its own would be allocated,
+    // cleared and filled with a copy (several ms for a background, at every scene change).
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return SDL_CreateTextureFromSurface(r_, s);
+    ++s->refcount;
+    cpuPixels_[t] = s;
+    return t;
+}
+
+void SdlRenderer::destroyTexture(SDL_Texture* t) {
+    if (!t) return;
+    if (auto it = cpuPixels_.find(t); it != cpuPixels_.end()) {
+        SDL_FreeSurface(it->second);
+        cpuPixels_.erase(it);
     }
-    return t ? t : SDL_CreateTextureFromSurface(r_, s);
+    SDL_DestroyTexture(t);
+}
+
+void SdlRenderer::textureSize(SDL_Texture* t, int& w, int& h) const {
+    if (auto it = cpuPixels_.find(t); it != cpuPixels_.end()) {
+        w = it->second->w, h = it->second->h;
+        return;
+    }
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
 }
 
 void SdlRenderer::dropSpares() {
-    for (const Spare& s : spares_) SDL_DestroyTexture(s.tex);
+    for (const Spare& s : spares_) destroyTexture(s.tex);
     spares_.clear();
 }
 
@@ -632,8 +673,8 @@ void SdlRenderer::endPreparing() {
         // A window (it calls uploadAhead after each frame) reuses large textures.
         if (prep_ && p.tex && !p.pixels && p.w * p.h >= kSpareFromPixels && spares_.size() < kMaxSpares)
             spares_.push_back({p.tex, p.w, p.h});
-        else if (p.tex)
-            SDL_DestroyTexture(p.tex);
+        else
+            destroyTexture(p.tex);
         if (p.pixels) SDL_FreeSurface(p.pixels);
         it = pictures_.erase(it);
     }
@@ -866,8 +907,8 @@ TTF_Font* SdlRenderer::font(int size, bool bold, int outline) {
 }
 
 void SdlRenderer::releaseText(TextEntry& e) {
-    if (e.fill) SDL_DestroyTexture(e.fill);
-    if (e.outline) SDL_DestroyTexture(e.outline);
+    destroyTexture(e.fill);
+    destroyTexture(e.outline);
     e.fill = e.outline = nullptr;
 }
 
@@ -908,11 +949,11 @@ const SdlRenderer::TextEntry* SdlRenderer::textEntry(const TextKey& key) {
             log::warn("cannot render text '{}': {}", key.text, TTF_GetError());
         return nullptr;
     }
-    SDL_QueryTexture(e.fill, nullptr, nullptr, &e.w, &e.h);
+    textureSize(e.fill, e.w, e.h);
     if (key.outline > 0)
         if (TTF_Font* of = font(key.size, key.bold, key.outline)) {
             e.outline = render(of);
-            if (e.outline) SDL_QueryTexture(e.outline, nullptr, nullptr, &e.ow, &e.oh);
+            if (e.outline) textureSize(e.outline, e.ow, e.oh);
         }
     textLru_.push_front(key);
     e.lru = textLru_.begin();

@@ -51,7 +51,8 @@ class SdlRenderer : public RenderBackend {
     /// The renderer to draw into from now on (once, when the constructor had none).
     void attach(SDL_Renderer* r);
     /// The surface a software renderer made by SDL_CreateSoftwareRenderer draws into (a window's
-    /// software renderer draws into the window's surface, which is found without this).
+    /// software renderer draws into the window's surface, which is found without this). Give it
+    /// before drawing: pictures are then drawn filtered and kept without a copy.
     void setSurface(SDL_Surface* surface) { surface_ = surface; }
     /// Output size in pixels while no renderer is attached.
     void setOutputSizeHint(int w, int h) { hintW_ = w, hintH_ = h; }
@@ -159,8 +160,11 @@ class SdlRenderer : public RenderBackend {
     bool drawBatchOnCpu();
     // The surface a software renderer draws into now (null while drawing into a texture).
     SDL_Surface* cpuSurface() const;
-    // A new texture holding s's pixels; on a software renderer one whose pixels can be read.
+    // A new texture holding s's pixels. On a software renderer it holds s itself (a reference,
+    // no copy: cpuPixels_), for cpu::drawPolygon; SDL only keeps its blend and scale mode.
     SDL_Texture* newTexture(SDL_Surface* s);
+    void destroyTexture(SDL_Texture* t);
+    void textureSize(SDL_Texture* t, int& w, int& h) const;
     void clearDirty(SDL_Color c);
     // Fills wait until something else is drawn: an opaque picture that covers the whole area
     // being drawn hides them, and then they cost nothing (the clear and the camera's
@@ -202,6 +206,7 @@ class SdlRenderer : public RenderBackend {
     SDL_Renderer* r_;
     SdlRendererOptions options_;
     bool software_ = false;  // SDL's software renderer: textured quads are drawn by cpu::drawPolygon
+    std::unordered_map<SDL_Texture*, SDL_Surface*> cpuPixels_;  // software: the pixels of a texture
     SDL_Surface* surface_ = nullptr;
     std::string fontPath_, regularFontPath_;
     int maxTexture_ = 8192;

@@ -614,36 +614,43 @@ TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
 // At a scene change a window refills a large texture the change let go with a new picture of its
 // size (no GPU memory to allocate and clear on the frame that shows the scene).
 TEST_F(RenderTest, ASceneChangeRefillsALargeTextureItLetGo) {
+    // SDL's textures, and pictures kept as their own pixels for the CPU rasteriser (a surface
+    // given by setSurface).
     e->setRenderBackend(nullptr);
-    Obj old = image("big_red", {-300, 0}, {600, 600});
-    Obj next = image("big_blue", {300, 0}, {600, 600});
-    next->setActive(false);
-    SdlRendererOptions o;
-    o.prepareThreads = 1;
-    auto window = std::make_unique<SdlRenderer>(nullptr, o);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    window->attach(sdl);
-    e->setRenderBackend(window.get());
-    e->render().prepare(*window);
-    e->runFrames(1);
-    e->world().destroy(old);
-    e->runFrames(3);  // the red picture is no longer drawn
-    next->setActive(true);
-    e->render().prepare(*window);  // as at a scene change: the red one goes, its texture is kept
-    e->runFrames(1);
-    EXPECT_EQ(window->texturesReused(), 1);
-    auto pixel = [&](int x, int y) {
-        SDL_Color c;
-        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
-        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
-        return c;
-    };
-    EXPECT_TRUE(near(pixel(1260, 540), kBlue)) << "the refilled texture shows the new picture";
-    EXPECT_TRUE(near(pixel(660, 540), kBlack));
-    e->setRenderBackend(nullptr);
-    window.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
+    for (bool cpuDrawn : {false, true}) {
+        SCOPED_TRACE(cpuDrawn ? "drawn on the CPU" : "SDL textures");
+        Obj old = image("big_red", {-300, 0}, {600, 600});
+        Obj next = image("big_blue", {300, 0}, {600, 600});
+        next->setActive(false);
+        SdlRendererOptions o;
+        o.prepareThreads = 1;
+        auto window = std::make_unique<SdlRenderer>(nullptr, o);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        if (cpuDrawn) window->setSurface(target);
+        window->attach(sdl);
+        e->setRenderBackend(window.get());
+        e->render().prepare(*window);
+        e->runFrames(1);
+        e->world().destroy(old);
+        e->runFrames(3);  // the red picture is no longer drawn
+        next->setActive(true);
+        e->render().prepare(*window);  // as at a scene change: the red one goes, its texture is kept
+        e->runFrames(1);
+        EXPECT_EQ(window->texturesReused(), 1);
+        auto pixel = [&](int x, int y) {
+            SDL_Color c;
+            const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
+            SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+            return c;
+        };
+        EXPECT_TRUE(near(pixel(1260, 540), kBlue)) << "the refilled texture shows the new picture";
+        EXPECT_TRUE(near(pixel(660, 540), kBlack));
+        e->setRenderBackend(nullptr);
+        e->world().destroy(next);
+        window.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
+    }
 }
