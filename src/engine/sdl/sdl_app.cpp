@@ -18,7 +18,7 @@ namespace engine {
 // sdl_x11.cpp (apart, because the X11 headers define names that clash with ours).
 bool realWindowSize(SDL_Window* window, int& w, int& h);
 std::function<void(const SDL_Rect&, int)> subBufferCopier(SDL_Window* window, std::string& why);
-bool glRunsOnGpu(std::string& why);
+bool probeX11Display(bool& gpu, std::string& why, int& usableW, int& usableH);
 
 namespace {
 
@@ -93,6 +93,46 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     // unless the player named one.
     if (!SDL_getenv("XCOMPOSEFILE")) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     Window win;
+    AudioSwap audioSwap;
+
+    // Without a GPU the window draws through SDL's software renderer (textured quads filtered by
+    // our own rasteriser) instead of GL emulated on the CPU. MEADOW_RENDERER=gl or =software
+    // chooses.
+    bool gpu = true;
+    std::string cpuWhy;
+    int usableW = 0, usableH = 0;
+    const bool probed = probeX11Display(gpu, cpuWhy, usableW, usableH);
+    const char* rendererSetting = SDL_getenv("MEADOW_RENDERER");
+    const std::string rendererChoice = rendererSetting ? rendererSetting : "";
+    bool software = rendererChoice == "software" || (rendererChoice != "gl" && !gpu);
+    if (rendererChoice == "software") cpuWhy = "MEADOW_RENDERER=software";
+    options_.renderer.software = software;
+    // The software renderer's window surface is SDL's own X11 image, not a GL texture.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    // The first scene loads and its pictures are read or rasterised on the renderer's workers
+    // while SDL's video and the GL driver start, at the output size the display suggests (a
+    // scene drawn at another size prepares its pictures again when drawn).
+    auto startFirstScene = [&](int pw, int ph) {
+        if (options_.sdlAudio) {
+            auto audio = std::make_unique<SdlAudio>();
+            if (auto* old = e.audio().recorded()) audio->events = *old;
+            e.audio().stopAll();
+            e.setAudio(std::move(audio));
+            audioSwap.engine = &e;
+        }
+        win.renderer = std::make_unique<SdlRenderer>(nullptr, options_.renderer);
+        win.renderer->setOutputSizeHint(pw, ph);
+        e.setOutputSize(pw, ph);
+        if (options_.beforeRenderer) options_.beforeRenderer(*win.renderer);
+    };
+    int w = options_.width, h = options_.height;
+    if (probed && !options_.fullscreen) {
+        int gw = w, gh = h;
+        if (gw <= 0 || gh <= 0) defaultWindowSize(usableW, usableH, gw, gh);
+        startFirstScene(gw, gh);
+    }
+
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     win.videoStarted = true;
     // Without a display SDL falls back to drivers that show nothing; a player would wait at an
@@ -101,25 +141,11 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) return fail("no display found");
 
-    int w = options_.width, h = options_.height;
     if (w <= 0 || h <= 0) {
         SDL_Rect usable{0, 0, 1920, 1080};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1920, 1080};
         defaultWindowSize(usable.w, usable.h, w, h);
     }
-    // Without a GPU the window draws through SDL's software renderer (textured quads filtered by
-    // our own rasteriser) instead of GL emulated on the CPU. MEADOW_RENDERER=gl or =software
-    // chooses.
-    std::string cpuWhy;
-    const char* rendererSetting = SDL_getenv("MEADOW_RENDERER");
-    const std::string rendererChoice = rendererSetting ? rendererSetting : "";
-    bool software = rendererChoice == "software";
-    if (software) cpuWhy = "MEADOW_RENDERER=software";
-    else if (rendererChoice != "gl") software = !glRunsOnGpu(cpuWhy);
-    options_.renderer.software = software;
-    // The software renderer's window surface is SDL's own X11 image, not a GL texture.
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     win.window =
@@ -127,25 +153,15 @@ int SdlApp::run(Engine& e, const std::function<void()>& perFrame, const std::fun
     if (!win.window) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(win.window, 320, 180);
 
-    AudioSwap audioSwap;
-    if (options_.sdlAudio) {
-        auto audio = std::make_unique<SdlAudio>();
-        if (auto* old = e.audio().recorded()) audio->events = *old;
-        e.audio().stopAll();
-        e.setAudio(std::move(audio));
-        audioSwap.engine = &e;
-    }
-    // The renderer's picture workers start before its GL context: what the first frame shows is
-    // read or rasterised while the driver starts.
-    win.renderer = std::make_unique<SdlRenderer>(nullptr, options_.renderer);
-    SdlRenderer& renderer = *win.renderer;
-    if (options_.beforeRenderer) {
-        int pw = w, ph = h;
-        SDL_GetWindowSizeInPixels(win.window, &pw, &ph);
-        renderer.setOutputSizeHint(pw, ph);
+    int pw = w, ph = h;
+    SDL_GetWindowSizeInPixels(win.window, &pw, &ph);
+    if (!win.renderer) {
+        startFirstScene(pw, ph);
+    } else if (win.renderer->width() != pw || win.renderer->height() != ph) {
+        win.renderer->setOutputSizeHint(pw, ph);
         e.setOutputSize(pw, ph);
-        options_.beforeRenderer(renderer);
     }
+    SdlRenderer& renderer = *win.renderer;
 
     const auto rendererStart = std::chrono::steady_clock::now();
     if (!software) {

@@ -78,17 +78,22 @@ std::function<void(const SDL_Rect&, int outH)> subBufferCopier(SDL_Window* windo
 #endif
 }
 
-// Whether GL on this display would run on a GPU. On X11 a GPU shows as direct rendering (DRI3 or
-// DRI2, or NVIDIA's own GLX); without them Mesa runs GL on the CPU (llvmpipe), which costs about
-// 110 MB and 100 ms to start and pays for every pixel through an emulated GPU: SDL's software
-// renderer draws the same frames for a fraction of both. Other window systems are taken to have
-// a GPU. why: what was found.
-bool glRunsOnGpu(std::string& why) {
+// What the X display tells before SDL starts on it (SDL's video start-up takes about 10 ms, in
+// which the first scene's pictures can be read already).
+// gpu: whether GL would run on a GPU. A GPU shows as direct rendering (DRI3 or DRI2, or NVIDIA's
+// own GLX); without them Mesa runs GL on the CPU (llvmpipe), which costs about 110 MB and 100 ms
+// to start and pays for every pixel through an emulated GPU: SDL's software renderer draws the
+// same frames for a fraction of both.
+// usableW, usableH: the area for windows (the window manager's work area, else the screen): a
+// guess at what SDL will say, which may differ with several monitors.
+// False when the display is not X11's (SDL_VIDEODRIVER names another) or cannot be opened.
+bool probeX11Display(bool& gpu, std::string& why, int& usableW, int& usableH) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && std::strcmp(driver, "x11") != 0) return false;
+    if (!SDL_getenv("DISPLAY")) return false;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return true;
+    if (!display) return false;
     int opcode = 0, event = 0, error = 0;
     const char* found = nullptr;
     for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
@@ -96,13 +101,30 @@ bool glRunsOnGpu(std::string& why) {
             found = name;
             break;
         }
-    XCloseDisplay(display);
+    gpu = found != nullptr;
     why = found ? std::string("the display renders directly (") + found + ")"
                 : "the display has no GPU (no DRI3, DRI2 or NV-GLX)";
-    return found != nullptr;
-#else
-    (void)why;
+    const int screen = DefaultScreen(display);
+    usableW = DisplayWidth(display, screen);
+    usableH = DisplayHeight(display, screen);
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (workArea != None &&
+        XGetWindowProperty(display, RootWindow(display, screen), workArea, 0, 4, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success &&
+        data && format == 32 && items >= 4) {
+        const long* area = reinterpret_cast<const long*>(data);
+        if (area[2] > 0 && area[3] > 0) usableW = static_cast<int>(area[2]), usableH = static_cast<int>(area[3]);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
     return true;
+#else
+    (void)gpu, (void)why, (void)usableW, (void)usableH;
+    return false;
 #endif
 }
 
