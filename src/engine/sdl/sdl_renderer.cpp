@@ -569,8 +569,12 @@ SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
 }
 
 SDL_Texture* SdlRenderer::newTexture(SDL_Surface* s) {
-    // (Only where the surface drawn into is known: a window's, or the one setSurface gave.)
-    const bool cpuDrawn = software_ && (surface_ || SDL_RenderGetWindow(r_));
+    // (Only where the surface drawn into is known, a window's or the one setSurface gave, and
+    // is 32-bit RGB, as cpu::drawPolygon draws.)
+    SDL_Window* window = software_ ? SDL_RenderGetWindow(r_) : nullptr;
+    const SDL_Surface* out = window ? SDL_GetWindowSurface(window) : surface_;
+    const bool cpuDrawn = software_ && out && !SDL_MUSTLOCK(out) &&
+                          (out->format->format == SDL_PIXELFORMAT_ARGB8888 || out->format->format == SDL_PIXELFORMAT_RGB888);
     if (!cpuDrawn || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
         return SDL_CreateTextureFromSurface(r_, s);
     // The surface is the texture's pixels: a software texture of its own would be allocated,
