@@ -166,13 +166,22 @@ struct Point {
     double x, y;
 };
 
+// The first pixel whose centre lies at or after edge, within [lo, hi] (clamped before the
+// conversion: a picture scaled far off the screen must not overflow it).
+inline int64_t firstCentreAtOrAfter(double edge, int lo, int hi) {
+    return static_cast<int64_t>(std::clamp(std::ceil(edge - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
 }  // namespace
 
 void drawPolygon(const Target& target, const Texture& tex, const SDL_Vertex* v, int n, bool blend) {
     if (n < 3 || n > 4 || !target.pixels || !tex.pixels || tex.w <= 0 || tex.h <= 0) return;
     if (target.clip.w <= 0 || target.clip.h <= 0) return;
     Point p[4];
-    for (int i = 0; i < n; ++i) p[i] = {v[i].position.x, v[i].position.y};
+    for (int i = 0; i < n; ++i) {
+        p[i] = {v[i].position.x, v[i].position.y};
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
+    }
 
     // Texel coordinates (centres at whole numbers) as affine functions of the pixel position,
     // from the first three vertices: f(x, y) = f0 + fx * (x - x0) + fy * (y - y0).
@@ -234,8 +243,8 @@ void drawPolygon(const Target& target, const Texture& tex, const SDL_Vertex* v, 
     const SampleRow sampleRow = sampleRows[blend][mod.active];
     const SDL_Rect& clip = target.clip;
     // Rows whose centre lies in [yMin, yMax).
-    const int64_t rowStart = std::max<int64_t>(clip.y, static_cast<int64_t>(std::ceil(yMin - 0.5)));
-    const int64_t rowEnd = std::min<int64_t>(clip.y + clip.h, static_cast<int64_t>(std::ceil(yMax - 0.5)));
+    const int64_t rowStart = firstCentreAtOrAfter(yMin, clip.y, clip.y + clip.h);
+    const int64_t rowEnd = firstCentreAtOrAfter(yMax, clip.y, clip.y + clip.h);
     for (int64_t j = rowStart; j < rowEnd; ++j) {
         const double yc = static_cast<double>(j) + 0.5;
         double left = 0, right = 0;
@@ -249,8 +258,8 @@ void drawPolygon(const Target& target, const Texture& tex, const SDL_Vertex* v, 
         }
         if (crossings < 2) continue;
         // Pixels whose centre lies in [left, right).
-        const int64_t i0 = std::max<int64_t>(clip.x, static_cast<int64_t>(std::ceil(left - 0.5)));
-        const int64_t i1 = std::min<int64_t>(clip.x + clip.w, static_cast<int64_t>(std::ceil(right - 0.5)));
+        const int64_t i0 = firstCentreAtOrAfter(left, clip.x, clip.x + clip.w);
+        const int64_t i1 = firstCentreAtOrAfter(right, clip.x, clip.x + clip.w);
         if (i0 >= i1) continue;
         Uint32* d = target.pixels + static_cast<ptrdiff_t>(j) * target.pitch;
         if (copy) {

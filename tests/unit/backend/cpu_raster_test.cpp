@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/sdl/cpu_raster.h"
@@ -114,4 +115,18 @@ TEST(CpuRasterTest, TurnedTranslucentQuadsDrawEveryPixelOnceAndStayInTheClip) {
             }
         EXPECT_GT(inside, 1000);
     }
+}
+
+TEST(CpuRasterTest, AQuadFarLargerThanTheScreenCoversItAndANonFiniteOneDrawsNothing) {
+    // A picture zoomed far past the screen (corners beyond what a pixel index can hold) still
+    // covers every pixel of the clip; corners that are not numbers draw nothing.
+    const Uint32 white[1] = {0xFFFFFFFFu};
+    const cpu::Texture tex{white, 1, 1, 1};
+    Canvas huge(16, 8);
+    cpu::drawPolygon(huge.target(), tex, rect(-1e20f, -1e20f, 2e20f, 2e20f).data(), 4, false);
+    for (Uint32 p : huge.px) ASSERT_EQ(p, 0xFFFFFFFFu);
+    Canvas broken(16, 8);
+    cpu::drawPolygon(broken.target(), tex, rect(0, 0, std::numeric_limits<float>::infinity(), 8).data(), 4, false);
+    cpu::drawPolygon(broken.target(), tex, rect(std::nanf(""), 0, 8, 8).data(), 4, false);
+    for (Uint32 p : broken.px) ASSERT_EQ(p, kBlack);
 }
