@@ -230,7 +230,7 @@ void drawPolygon(const Target& target, const Texture& tex, const SDL_Vertex* v, 
         Point a = p[i], b = p[(i + 1) % n];
         yMin = std::min(yMin, a.y), yMax = std::max(yMax, a.y);
         if (a.y == b.y) continue;
-        if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
+        if (a.y > b.y) std::swap(a, b);
         edges[edgeCount++] = {a, b, (b.x - a.x) / (b.y - a.y)};
     }
 

@@ -397,24 +397,27 @@ void SdlRenderer::setSubPresent(std::function<void(const SDL_Rect&, int)> copy) 
 
 void SdlRenderer::flushBatch() {
     // A texture whose pixels SDL does not have is drawn by cpu::drawPolygon or not at all.
-    if (!batchVerts_.empty() && !(software_ && drawBatchOnCpu()) && !cpuPixels_.count(batchTex_))
+    if (!batchVerts_.empty() && !drawBatchOnCpu() && !cpuPixels_.count(batchTex_))
         SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
     batchVerts_.clear();
     batchIndices_.clear();
 }
 
-SDL_Surface* SdlRenderer::cpuSurface() const {
-    if (SDL_GetRenderTarget(r_)) return nullptr;
-    if (SDL_Window* window = SDL_RenderGetWindow(r_)) return SDL_GetWindowSurface(window);
-    return surface_;
+SDL_Surface* SdlRenderer::cpuOutput() const {
+    if (!software_) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(r_);
+    SDL_Surface* out = window ? SDL_GetWindowSurface(window) : surface_;
+    if (!out || SDL_MUSTLOCK(out) ||
+        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
+        return nullptr;
+    return out;
 }
 
 bool SdlRenderer::drawBatchOnCpu() {
-    SDL_Surface* out = cpuSurface();
-    if (!batchTex_ || !out || SDL_MUSTLOCK(out) ||
-        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
-        return false;
+    if (!software_ || !batchTex_ || SDL_GetRenderTarget(r_)) return false;
+    SDL_Surface* out = cpuOutput();
+    if (!out) return false;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     if (SDL_GetTextureBlendMode(batchTex_, &mode) != 0 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE))
         return false;
@@ -547,20 +550,17 @@ SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
         SDL_Texture* t = spares_[i].tex;
         if (auto it = cpuPixels_.find(t); it != cpuPixels_.end()) {
             // Software: the spare's handle takes the new pixels.
-            if (surf->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surf)) continue;
+            if (!holdsPixelsOf(surf)) continue;
             SDL_FreeSurface(it->second);
             ++surf->refcount;
             it->second = surf;
-            spares_.erase(spares_.begin() + static_cast<long>(i));
-            ++reused_;
-            return t;
+        } else {
+            Uint32 format = 0;
+            int access = 0;
+            if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != surf->format->format ||
+                access == SDL_TEXTUREACCESS_TARGET || SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
+                continue;
         }
-        Uint32 format = 0;
-        int access = 0;
-        if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != surf->format->format ||
-            access == SDL_TEXTUREACCESS_TARGET ||
-            SDL_UpdateTexture(t, nullptr, surf->pixels, surf->pitch) != 0)
-            continue;
         spares_.erase(spares_.begin() + static_cast<long>(i));
         ++reused_;
         return t;
@@ -568,15 +568,12 @@ SDL_Texture* SdlRenderer::textureFor(SDL_Surface* surf) {
     return newTexture(surf);
 }
 
+bool SdlRenderer::holdsPixelsOf(const SDL_Surface* s) const {
+    return cpuOutput() && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s);
+}
+
 SDL_Texture* SdlRenderer::newTexture(SDL_Surface* s) {
-    // (Only where the surface drawn into is known, a window's or the one setSurface gave, and
-    // is 32-bit RGB, as cpu::drawPolygon draws.)
-    SDL_Window* window = software_ ? SDL_RenderGetWindow(r_) : nullptr;
-    const SDL_Surface* out = window ? SDL_GetWindowSurface(window) : surface_;
-    const bool cpuDrawn = software_ && out && !SDL_MUSTLOCK(out) &&
-                          (out->format->format == SDL_PIXELFORMAT_ARGB8888 || out->format->format == SDL_PIXELFORMAT_RGB888);
-    if (!cpuDrawn || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
-        return SDL_CreateTextureFromSurface(r_, s);
+    if (!holdsPixelsOf(s)) return SDL_CreateTextureFromSurface(r_, s);
     // The surface is the texture's pixels: a software texture of its own would be allocated,
     // cleared and filled with a copy (several ms for a background, at every scene change).
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);

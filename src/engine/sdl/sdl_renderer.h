@@ -158,8 +158,11 @@ class SdlRenderer : public RenderBackend {
     // On a software renderer: draws the batch with cpu::drawPolygon (filtered as a GPU would)
     // straight into the surface; false when it cannot (then SDL draws it).
     bool drawBatchOnCpu();
-    // The surface a software renderer draws into now (null while drawing into a texture).
-    SDL_Surface* cpuSurface() const;
+    // The surface a software renderer draws into when it is 32-bit RGB, as cpu::drawPolygon
+    // draws (a window's, or the one setSurface gave); null otherwise.
+    SDL_Surface* cpuOutput() const;
+    // Whether a texture can hold s itself: drawn by cpu::drawPolygon, in its pixel format.
+    bool holdsPixelsOf(const SDL_Surface* s) const;
     // A new texture holding s's pixels. On a software renderer it holds s itself (a reference,
     // no copy: cpuPixels_), for cpu::drawPolygon; SDL only keeps its blend and scale mode.
     SDL_Texture* newTexture(SDL_Surface* s);

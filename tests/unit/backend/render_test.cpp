@@ -537,36 +537,55 @@ TEST_F(KeptFrameTest, StillFramesDrawNothingAndAMovedPictureLeavesNoTrail) {
 
 // A window starts on its first scene's pictures before its renderer exists; the first frame
 // then draws what the workers made, and a scene change keeps what the new scene holds.
-TEST_F(RenderTest, PicturesPreparedBeforeTheRendererExistsAreWhatTheFirstFrameDraws) {
-    e->setRenderBackend(nullptr);
-    image("white", {-300, 0}, {200, 200}, kRed);
-    image("halves", {300, 0}, {256, 128});
-    SdlRendererOptions o;
-    o.prepareThreads = 2;
-    auto owned = std::make_unique<SdlRenderer>(nullptr, o);
-    SdlRenderer& early = *owned;
-    early.setOutputSizeHint(1920, 1080);
-    e->render().prepare(early);
-    ASSERT_NE(early.preparer(), nullptr);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    early.attach(sdl);
-    e->setRenderBackend(&early);
-    e->runFrames(1);  // prepares the scene again, as a window's first frame does, and draws it
-    EXPECT_EQ(early.preparer()->rasterised(), 2) << "each picture made once, before the renderer";
-    EXPECT_EQ(early.pictureCacheSize(), 2u);
-    auto pixel = [&](int x, int y) {
+// A renderer that prepares pictures ahead on workers, as a window's does, drawing through SDL's
+// software renderer into a 1920x1080 surface of its own once attached.
+struct WindowLikeRenderer {
+    explicit WindowLikeRenderer(int threads) {
+        SdlRendererOptions o;
+        o.prepareThreads = threads;
+        draw = std::make_unique<SdlRenderer>(nullptr, o);
+    }
+    ~WindowLikeRenderer() {
+        draw.reset();  // its textures go before their renderer
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (target) SDL_FreeSurface(target);
+    }
+    // cpuDrawn: the renderer is told its surface (pictures kept as their own pixels).
+    bool attach(bool cpuDrawn = false) {
+        target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        if (!sdl) return false;
+        if (cpuDrawn) draw->setSurface(target);
+        draw->attach(sdl);
+        return true;
+    }
+    SDL_Color pixel(int x, int y) const {
         SDL_Color c;
         const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
         SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
         return c;
-    };
-    EXPECT_TRUE(near(pixel(660, 540), kRed));
+    }
+    std::unique_ptr<SdlRenderer> draw;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* sdl = nullptr;
+};
+
+TEST_F(RenderTest, PicturesPreparedBeforeTheRendererExistsAreWhatTheFirstFrameDraws) {
     e->setRenderBackend(nullptr);
-    owned.reset();  // its textures go before their renderer
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
+    image("white", {-300, 0}, {200, 200}, kRed);
+    image("halves", {300, 0}, {256, 128});
+    WindowLikeRenderer window(2);
+    SdlRenderer& early = *window.draw;
+    early.setOutputSizeHint(1920, 1080);
+    e->render().prepare(early);
+    ASSERT_NE(early.preparer(), nullptr);
+    ASSERT_TRUE(window.attach()) << SDL_GetError();
+    e->setRenderBackend(&early);
+    e->runFrames(1);  // prepares the scene again, as a window's first frame does, and draws it
+    EXPECT_EQ(early.preparer()->rasterised(), 2) << "each picture made once, before the renderer";
+    EXPECT_EQ(early.pictureCacheSize(), 2u);
+    EXPECT_TRUE(near(window.pixel(660, 540), kRed));
+    e->setRenderBackend(nullptr);
 }
 
 // A wide picture in a window is kept as strips: the first frame uploads only the strips on
@@ -578,23 +597,17 @@ TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
     for (int x = 0; x < 1920; ++x) whole.push_back(r.pixel(x, 540));
 
     e->setRenderBackend(nullptr);
-    SdlRendererOptions o;
-    o.prepareThreads = 2;
-    auto strips = std::make_unique<SdlRenderer>(nullptr, o);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    strips->attach(sdl);
+    WindowLikeRenderer window(2);
+    ASSERT_TRUE(window.attach()) << SDL_GetError();
+    SdlRenderer* strips = window.draw.get();
     e->render().prepare(*strips);  // as a window does when a scene comes in
-    e->setRenderBackend(strips.get());
+    e->setRenderBackend(strips);
     e->runFrames(1);
     // The picture spans output x -40 .. 3960: strips 0 and 1 (picture columns 0 .. 2047) show.
     EXPECT_EQ(strips->pictureCacheSize(), 2u);
     int differ = 0, firstAt = -1;
     for (int x = 0; x < 1920; ++x) {
-        SDL_Color c;
-        const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + 540 * target->pitch)[x];
-        SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
+        const SDL_Color c = window.pixel(x, 540);
         const SDL_Color w = whole[static_cast<size_t>(x)];
         if (std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) > 12 && differ++ == 0) firstAt = x;
     }
@@ -606,9 +619,6 @@ TEST_F(RenderTest, AWidePictureIsDrawnFromTheStripsOnScreenAndTheRestFollows) {
     }
     EXPECT_EQ(strips->pictureCacheSize(), 4u) << "the strips off the screen are uploaded ahead";
     e->setRenderBackend(nullptr);
-    strips.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
 }
 
 // At a scene change a window refills a large texture the change let go with a new picture of its
@@ -622,15 +632,10 @@ TEST_F(RenderTest, ASceneChangeRefillsALargeTextureItLetGo) {
         Obj old = image("big_red", {-300, 0}, {600, 600});
         Obj next = image("big_blue", {300, 0}, {600, 600});
         next->setActive(false);
-        SdlRendererOptions o;
-        o.prepareThreads = 1;
-        auto window = std::make_unique<SdlRenderer>(nullptr, o);
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        if (cpuDrawn) window->setSurface(target);
-        window->attach(sdl);
-        e->setRenderBackend(window.get());
+        WindowLikeRenderer surface(1);
+        ASSERT_TRUE(surface.attach(cpuDrawn)) << SDL_GetError();
+        SdlRenderer* window = surface.draw.get();
+        e->setRenderBackend(window);
         e->render().prepare(*window);
         e->runFrames(1);
         e->world().destroy(old);
@@ -639,18 +644,9 @@ TEST_F(RenderTest, ASceneChangeRefillsALargeTextureItLetGo) {
         e->render().prepare(*window);  // as at a scene change: the red one goes, its texture is kept
         e->runFrames(1);
         EXPECT_EQ(window->texturesReused(), 1);
-        auto pixel = [&](int x, int y) {
-            SDL_Color c;
-            const Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x];
-            SDL_GetRGBA(v, target->format, &c.r, &c.g, &c.b, &c.a);
-            return c;
-        };
-        EXPECT_TRUE(near(pixel(1260, 540), kBlue)) << "the refilled texture shows the new picture";
-        EXPECT_TRUE(near(pixel(660, 540), kBlack));
+        EXPECT_TRUE(near(surface.pixel(1260, 540), kBlue)) << "the refilled texture shows the new picture";
+        EXPECT_TRUE(near(surface.pixel(660, 540), kBlack));
         e->setRenderBackend(nullptr);
         e->world().destroy(next);
-        window.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(target);
     }
 }
